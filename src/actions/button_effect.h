@@ -1,0 +1,39 @@
+// What a push button does when pressed, as table data.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "emulator/memory_action.h"
+#include "shell/layout.h"
+
+namespace velmorov {
+
+struct OpenWindow {
+  WindowName window;
+};
+
+// A message box with an OK button, no icon and an empty caption.
+struct ShowMessage {
+  std::string_view text;
+};
+
+// The chooser's "3p": opens the third player's window only when one is on the field.
+struct CheckThirdPlayer {};
+
+using ButtonEffect = std::variant<OpenWindow, MemoryAction, ShowMessage, CheckThirdPlayer>;
+
+struct ButtonRow {
+  int button = 0;  // N of 按钮N
+  ButtonEffect effect;
+};
+
+// The effect of 按钮N in a window; nullopt for a number the window lacks.
+std::optional<ButtonEffect> EffectOf(WindowName window, int button);
+
+// The button whose row reads 编辑框N, which Enter in that box presses; 0 for none.
+int ButtonReadingBox(WindowName window, int editBox);
+
+}  // namespace velmorov

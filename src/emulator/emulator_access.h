@@ -1,0 +1,21 @@
+// What the trainer needs of the platform to reach the emulator, and the
+// console memory of the running emulator for one press.
+#pragma once
+
+#include <optional>
+
+#include "emulator/console_memory.h"
+#include "emulator/process_locator.h"
+#include "emulator/process_memory.h"
+
+namespace velmorov {
+
+struct EmulatorAccess {
+  const ProcessSource& processes;
+  const ProcessMemory& memory;
+};
+
+// Looks the emulator up afresh; nullopt when it is not running.
+std::optional<ConsoleMemory> OpenConsole(const EmulatorAccess& emulator);
+
+}  // namespace velmorov

@@ -1,0 +1,97 @@
+// What one button does to the game: an ordered list of 32-bit writes, each a
+// target and a source for its value.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "emulator/emulator_access.h"
+
+namespace velmorov {
+
+enum class ValueKind : uint8_t { IntConstant, FloatBits, EditBoxText };
+
+struct ValueSource {
+  ValueKind kind = ValueKind::IntConstant;
+  uint32_t bits = 0;            // the word of a constant
+  int editBox = 0;              // N of the window's 编辑框N
+  bool acceptsDecimal = false;  // a decimal text is written as float bits
+};
+
+constexpr ValueSource IntConstant(int32_t value) {
+  return {ValueKind::IntConstant, static_cast<uint32_t>(value)};
+}
+constexpr ValueSource FloatBits(uint32_t pattern) { return {ValueKind::FloatBits, pattern}; }
+constexpr ValueSource EditBoxText(int editBox) { return {ValueKind::EditBoxText, 0, editBox}; }
+// A scale box: a whole number is written as it stands, "1.5" as 1.5f.
+constexpr ValueSource ScaleBoxText(int editBox) { return {ValueKind::EditBoxText, 0, editBox, true}; }
+
+inline constexpr size_t kMaxChainOffsets = 3;
+
+// A fixed address, or a pointer slot followed by one or more offset texts:
+// each offset but the last leads to a word that is read in turn.
+struct Target {
+  std::string_view address;  // the fixed address, or the pointer slot
+  std::array<std::string_view, kMaxChainOffsets> offsets{};
+
+  constexpr bool IsPointer() const { return !offsets[0].empty(); }
+};
+
+constexpr Target FixedAddress(std::string_view address) { return {address}; }
+constexpr Target PointerTarget(std::string_view slot, std::string_view offset) { return {slot, {offset}}; }
+constexpr Target PointerChain(std::string_view slot, std::string_view first, std::string_view second,
+                              std::string_view last) {
+  return {slot, {first, second, last}};
+}
+
+struct MemoryWrite {
+  Target target;
+  ValueSource value;
+};
+
+inline constexpr size_t kMaxWrites = 4;
+
+struct MemoryAction {
+  std::array<MemoryWrite, kMaxWrites> writes{};
+  size_t count = 0;
+
+  constexpr MemoryAction() = default;
+  constexpr MemoryAction(std::initializer_list<MemoryWrite> list) : count(list.size()) {
+    size_t i = 0;
+    for (const MemoryWrite& write : list) writes[i++] = write;
+  }
+  std::span<const MemoryWrite> Writes() const { return {writes.data(), count}; }
+};
+
+enum class PressStatus {
+  Written,         // every write was made (whether the emulator took it is not asked)
+  NothingWritten,  // no emulator, or a target outside the console memory
+  BadValue,        // an edit box holds no number; nothing was written
+};
+
+struct PressOutcome {
+  PressStatus status = PressStatus::NothingWritten;
+  int editBox = 0;  // with BadValue: the box to correct
+};
+
+using BoxTextReader = std::function<std::string(int editBox)>;
+
+// The value of a source, reading the box when it names one.
+std::optional<uint32_t> ValueOf(const ValueSource& source, const BoxTextReader& boxText);
+
+// The target's address; nullopt when a slot or chain word cannot be read or
+// holds 0 (no record), or the target leaves the console memory.
+std::optional<uint32_t> TargetOf(const ConsoleMemory& console, const Target& target);
+
+// One press: takes every value, looks the emulator up, resolves every target
+// (each slot read afresh), then writes in order. Writes nothing unless all
+// of this succeeded.
+PressOutcome RunMemoryAction(const EmulatorAccess& emulator, const MemoryAction& action,
+                             const BoxTextReader& boxText);
+
+}  // namespace velmorov

@@ -1,0 +1,220 @@
+#include "emulator/memory_action.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "fake_emulator.h"
+
+namespace velmorov {
+namespace {
+
+using testing::FakeEmulator;
+using testing::FakeMemory;
+
+constexpr uint32_t kPid = FakeEmulator::kProcessId;
+
+BoxTextReader Boxes(std::map<int, std::string> texts) {
+  return [texts](int box) {
+    const auto found = texts.find(box);
+    return found == texts.end() ? std::string() : found->second;
+  };
+}
+
+TEST(WordAccess, ReadsAndWritesLittleEndianWords) {
+  FakeMemory memory(kPid);
+  EXPECT_TRUE(WriteInt32(memory, kPid, 0x20001000, -1));
+  EXPECT_TRUE(WriteInt32(memory, kPid, 0x20001004, 0x3F800000));
+  const std::map<uint64_t, uint8_t> expected = {
+      {0x20001000, 0xFF}, {0x20001001, 0xFF}, {0x20001002, 0xFF}, {0x20001003, 0xFF},
+      {0x20001004, 0x00}, {0x20001005, 0x00}, {0x20001006, 0x80}, {0x20001007, 0x3F}};
+  EXPECT_EQ(memory.Bytes(), expected);
+  EXPECT_EQ(ReadInt32(memory, kPid, 0x20001004, 0, false), 0x3F800000);
+}
+
+TEST(WordAccess, FailedReadGivesMinusOneOrTheFallback) {
+  FakeMemory memory(kPid);
+  memory.SetWord(0x20002000, 0xFFFFFFFF);
+  EXPECT_EQ(ReadInt32(memory, kPid, 0x20003000, 0, false), -1);
+  EXPECT_EQ(ReadInt32(memory, kPid, 0x20003000, 7, true), 7);
+  EXPECT_EQ(ReadInt32(memory, kPid, 0x20002000, 7, true), -1);  // a word that is -1 is no failure
+  EXPECT_EQ(ReadInt32(memory, 0, 0x20002000, 0, false), -1);    // process 0 cannot be opened
+  EXPECT_FALSE(WriteInt32(memory, 0, 0x20002000, 5));
+}
+
+TEST(ResolvePointerTarget, AddsTheSlotValueToTheOffsetWrappingAt32Bits) {
+  FakeEmulator emulator;
+  const ConsoleMemory console(emulator.memory, kPid);
+  emulator.memory.SetWord(0x203D3E20, 0x00110000);
+  EXPECT_EQ(ResolvePointerTarget(console, "203D3E20", "2000081c"), 0x2011081Cu);
+
+  emulator.memory.SetWord(0x203D3E20, 0xF0000000);
+  EXPECT_EQ(ResolvePointerTarget(console, "203D3E20", "20000010"), 0x10000010u);  // carry dropped
+
+  // A slot that cannot be read counts as -1: the offset minus one.
+  EXPECT_EQ(ResolvePointerTarget(console, "203D3E24", "2000081c"), 0x2000081Bu);
+}
+
+class MemoryActionTest : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kSlot = 0x203D3E20;
+  static constexpr uint32_t kRecord = 0x00110000;
+
+  void SetUp() override { emulator.memory.SetWord(kSlot, kRecord); }
+
+  PressOutcome Press(const MemoryAction& action, std::map<int, std::string> boxes = {}) {
+    return RunMemoryAction(emulator.Access(), action, Boxes(std::move(boxes)));
+  }
+  std::optional<uint32_t> Field(uint32_t offset) const {
+    return emulator.memory.Word(uint64_t{kConsoleMemoryBase} + kRecord + offset);
+  }
+
+  FakeEmulator emulator;
+};
+
+TEST_F(MemoryActionTest, WritesConstantsAndBoxValuesInOrder) {
+  const MemoryAction action{
+      {PointerTarget("203D3E20", "20000120"), FloatBits(0x3F800000)},
+      {PointerTarget("203D3E20", "200005f4"), IntConstant(-1)},
+      {FixedAddress("2067D350"), EditBoxText(4)},
+  };
+  EXPECT_EQ(Press(action, {{4, "5"}}).status, PressStatus::Written);
+  EXPECT_EQ(Field(0x120), 0x3F800000u);
+  EXPECT_EQ(Field(0x5F4), 0xFFFFFFFFu);
+  EXPECT_EQ(emulator.memory.Word(0x2067D350), 5u);
+  const std::vector<uint64_t> order = {0x20110120, 0x201105F4, 0x2067D350};
+  EXPECT_EQ(emulator.memory.writes, order);
+}
+
+TEST_F(MemoryActionTest, ReadsTheSlotAfreshForEveryWriteBeforeTheFirstWrite) {
+  const MemoryAction action{
+      {PointerTarget("203D3E20", "20000120"), IntConstant(1)},
+      {PointerTarget("203D3E20", "20000124"), IntConstant(2)},
+  };
+  Press(action);
+  EXPECT_EQ(std::count(emulator.memory.reads.begin(), emulator.memory.reads.end(), kSlot), 2);
+  emulator.memory.SetWord(kSlot, 0x00200000);  // the game moved the record
+  Press(action);
+  EXPECT_EQ(emulator.memory.Word(0x20200124), 2u);
+}
+
+TEST_F(MemoryActionTest, WritesNothingWhenTheSlotHoldsNoRecord) {
+  const MemoryAction action{{PointerTarget("203D3E20", "2000081c"), IntConstant(256)}};
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> slot;  // nullopt: the slot cannot be read
+  };
+  const Case cases[] = {{"slot holds 0", 0u}, {"slot unreadable", std::nullopt}};
+  for (const Case& c : cases) {
+    FakeEmulator fresh;
+    if (c.slot) fresh.memory.SetWord(kSlot, *c.slot);
+    const auto before = fresh.memory.Bytes();
+    EXPECT_EQ(RunMemoryAction(fresh.Access(), action, Boxes({})).status, PressStatus::NothingWritten) << c.name;
+    EXPECT_EQ(fresh.memory.Bytes(), before) << c.name;
+  }
+}
+
+TEST_F(MemoryActionTest, NeverWritesOutsideTheConsoleMemory) {
+  struct Case {
+    uint32_t slotValue;
+    const char* offset;
+  };
+  const Case cases[] = {
+      {0x01FFFFFD, "20000000"},  // the word would run past the end
+      {0x02000000, "20000000"},  // just past the end
+      {0xE0000000, "20000010"},  // wraps below the base
+  };
+  for (const Case& c : cases) {
+    FakeEmulator fresh;
+    fresh.memory.SetWord(kSlot, c.slotValue);
+    const MemoryAction action{{PointerTarget("203D3E20", c.offset), IntConstant(1)}};
+    EXPECT_EQ(RunMemoryAction(fresh.Access(), action, Boxes({})).status, PressStatus::NothingWritten)
+        << std::hex << c.slotValue;
+    EXPECT_TRUE(fresh.memory.writes.empty());
+  }
+  FakeEmulator fresh;
+  fresh.memory.SetWord(kSlot, 0x01FFFFFC);  // the last word of the memory is fine
+  const MemoryAction last{{PointerTarget("203D3E20", "20000000"), IntConstant(1)}};
+  EXPECT_EQ(RunMemoryAction(fresh.Access(), last, Boxes({})).status, PressStatus::Written);
+  EXPECT_EQ(fresh.memory.Word(0x21FFFFFC), 1u);
+}
+
+TEST_F(MemoryActionTest, OneBadTargetStopsEveryWriteOfThePress) {
+  const MemoryAction action{
+      {PointerTarget("203D3E20", "20000120"), IntConstant(1)},
+      {PointerTarget("203D3E24", "20000120"), IntConstant(1)},  // slot never seeded
+  };
+  EXPECT_EQ(Press(action).status, PressStatus::NothingWritten);
+  EXPECT_TRUE(emulator.memory.writes.empty());
+}
+
+TEST_F(MemoryActionTest, ABoxWithoutANumberWritesNothingAndNamesTheBox) {
+  const MemoryAction action{
+      {PointerTarget("203D3E20", "20000120"), IntConstant(1)},
+      {PointerTarget("203D3E20", "2000081c"), EditBoxText(2)},
+  };
+  for (const char* text : {"", "abc", "1.5", "2147483648"}) {
+    const PressOutcome outcome = Press(action, {{2, text}});
+    EXPECT_EQ(outcome.status, PressStatus::BadValue) << text;
+    EXPECT_EQ(outcome.editBox, 2) << text;
+  }
+  EXPECT_TRUE(emulator.memory.writes.empty());
+}
+
+TEST_F(MemoryActionTest, ScaleBoxTakesWholeNumbersAsBitsAndDecimalsAsFloats) {
+  const MemoryAction action{{PointerTarget("203D3E20", "20000120"), ScaleBoxText(3)}};
+  Press(action, {{3, "2"}});
+  EXPECT_EQ(Field(0x120), 2u);
+  Press(action, {{3, "1.5"}});
+  EXPECT_EQ(Field(0x120), 0x3FC00000u);
+  EXPECT_EQ(Press(action, {{3, "big"}}).status, PressStatus::BadValue);
+}
+
+TEST_F(MemoryActionTest, WithoutTheEmulatorNothingIsReadOrWritten) {
+  emulator.Stop();
+  const MemoryAction action{{FixedAddress("2067D314"), IntConstant(3)}};
+  EXPECT_EQ(Press(action).status, PressStatus::NothingWritten);
+  EXPECT_TRUE(emulator.memory.writes.empty());
+}
+
+TEST_F(MemoryActionTest, ChainFollowsEachWordToTheTarget) {
+  // slot -> p; [p + 0x480] -> q; [q + 0x4864] -> r; target r + 0x24C
+  constexpr uint32_t q = 0x00112000, r = 0x00118000;
+  emulator.memory.SetWord(0x20000000 + kRecord + 0x480, q);
+  emulator.memory.SetWord(0x20000000 + q + 0x4864, r);
+  const MemoryAction armour{{PointerChain("203D3E20", "20000480", "20004864", "2000024c"), IntConstant(6)}};
+  EXPECT_EQ(Press(armour).status, PressStatus::Written);
+  EXPECT_EQ(emulator.memory.Word(0x20000000 + r + 0x24C), 6u);
+  EXPECT_EQ(emulator.memory.writes.size(), 1u);
+}
+
+TEST(MemoryActionChain, EveryBrokenLinkWritesNothing) {
+  constexpr uint32_t p = 0x00110000, q = 0x00112000, r = 0x00118000;
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> slot, first, second;  // nullopt: not readable
+  };
+  const Case cases[] = {
+      {"slot zero", 0u, q, r},
+      {"slot unreadable", std::nullopt, q, r},
+      {"first link zero", p, 0u, r},
+      {"first link unreadable", p, std::nullopt, r},
+      {"second link zero", p, q, 0u},
+      {"second link unreadable", p, q, std::nullopt},
+      {"target outside the memory", p, q, 0x01FFFF00u},
+  };
+  const MemoryAction armour{{PointerChain("203D3E20", "20000480", "20004864", "2000024c"), IntConstant(6)}};
+  for (const Case& c : cases) {
+    FakeEmulator emulator;
+    if (c.slot) emulator.memory.SetWord(0x203D3E20, *c.slot);
+    if (c.first) emulator.memory.SetWord(0x20000000 + p + 0x480, *c.first);
+    if (c.second) emulator.memory.SetWord(0x20000000 + q + 0x4864, *c.second);
+    EXPECT_EQ(RunMemoryAction(emulator.Access(), armour, Boxes({})).status, PressStatus::NothingWritten) << c.name;
+    EXPECT_TRUE(emulator.memory.writes.empty()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace velmorov
