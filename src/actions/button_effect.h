@@ -21,9 +21,9 @@ struct ShowMessage {
 };
 
 // The chooser's "3p": opens the third player's window only when one is on the field.
-struct CheckThirdPlayer {};
+struct OpenThirdPlayerWindow {};
 
-using ButtonEffect = std::variant<OpenWindow, MemoryAction, ShowMessage, CheckThirdPlayer>;
+using ButtonEffect = std::variant<OpenWindow, MemoryAction, ShowMessage, OpenThirdPlayerWindow>;
 
 struct ButtonRow {
   int button = 0;  // N of 按钮N

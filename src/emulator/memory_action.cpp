@@ -45,7 +45,7 @@ PressOutcome RunMemoryAction(const EmulatorAccess& emulator, const MemoryAction&
   std::vector<uint32_t> values;
   for (const MemoryWrite& write : action.Writes()) {
     const auto value = ValueOf(write.value, boxText);
-    if (!value) return {PressStatus::BadValue, write.value.editBox};
+    if (!value) return {PressStatus::BadValue, write.value.editBox, write.value.acceptsDecimal};
     values.push_back(*value);
   }
   const auto console = OpenConsole(emulator);

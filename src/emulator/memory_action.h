@@ -76,7 +76,8 @@ enum class PressStatus {
 
 struct PressOutcome {
   PressStatus status = PressStatus::NothingWritten;
-  int editBox = 0;  // with BadValue: the box to correct
+  int editBox = 0;              // with BadValue: the box to correct
+  bool acceptsDecimal = false;  // with BadValue: whether a decimal would do
 };
 
 using BoxTextReader = std::function<std::string(int editBox)>;

@@ -1,0 +1,38 @@
+#include "shell/press.h"
+
+#include "actions/button_effect.h"
+#include "actions/third_player_check.h"
+
+namespace velmorov {
+
+namespace {
+
+struct EffectRunner {
+  WindowName window;
+  const EmulatorAccess& emulator;
+  WindowUi& ui;
+
+  void operator()(const OpenWindow& open) const { ui.OpenModal(open.window); }
+  void operator()(const ShowMessage& message) const { ui.ShowMessage(message.text); }
+  void operator()(const OpenThirdPlayerWindow&) const {
+    switch (CheckThirdPlayer(emulator)) {
+      case ThirdPlayerVerdict::OpenWindow: ui.OpenModal(WindowName::Player3P); break;
+      case ThirdPlayerVerdict::ShowRefusal: ui.ShowMessage(kNoThirdPlayerMessage); break;
+      case ThirdPlayerVerdict::DoNothing: break;
+    }
+  }
+  void operator()(const MemoryAction& action) const {
+    const PressOutcome outcome =
+        RunMemoryAction(emulator, action, [this](int editBox) { return ui.BoxText(editBox); });
+    if (outcome.status != PressStatus::BadValue) return;
+    ui.ShowHint(outcome.editBox, outcome.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
+  }
+};
+
+}  // namespace
+
+void PressButton(WindowName window, int button, const EmulatorAccess& emulator, WindowUi& ui) {
+  if (const auto effect = EffectOf(window, button)) std::visit(EffectRunner{window, emulator, ui}, *effect);
+}
+
+}  // namespace velmorov

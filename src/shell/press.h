@@ -1,0 +1,30 @@
+// What happens when a push button is pressed, whatever the window toolkit.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "emulator/emulator_access.h"
+#include "shell/layout.h"
+
+namespace velmorov {
+
+inline constexpr std::string_view kWholeNumberHint = "请输入整数";
+inline constexpr std::string_view kScaleNumberHint = "请输入整数或小数，如 1.5";
+
+// The operations a window offers to its buttons.
+class WindowUi {
+ public:
+  virtual ~WindowUi() = default;
+  virtual std::string BoxText(int editBox) = 0;
+  // Points the user at a box whose text is no number.
+  virtual void ShowHint(int editBox, std::string_view hint) = 0;
+  // Returns once the opened window has been closed.
+  virtual void OpenModal(WindowName window) = 0;
+  virtual void ShowMessage(std::string_view text) = 0;
+};
+
+// Runs 按钮N's row of the window; a number without a row does nothing.
+void PressButton(WindowName window, int button, const EmulatorAccess& emulator, WindowUi& ui);
+
+}  // namespace velmorov

@@ -1,0 +1,11 @@
+#include "shell/startup_check.h"
+
+namespace velmorov {
+
+StartupOutcome CheckEmulatorAtStartup(const ProcessSource& processes) {
+  if (IsProcessRunning(processes, kEmulatorImageName)) return StartupOutcome::Found;
+  if (IsProcessRunning(processes, kEmulatorImageName)) return StartupOutcome::FoundOnSecondLook;
+  return StartupOutcome::Missing;
+}
+
+}  // namespace velmorov

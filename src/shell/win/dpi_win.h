@@ -1,0 +1,21 @@
+// Layout figures are kept at 96 DPI and scaled to the window's DPI.
+#pragma once
+
+#include <windows.h>
+
+#include "shell/win/gdi_win.h"
+
+namespace velmorov {
+
+inline constexpr UINT kDesignDpi = 96;
+
+// The window's DPI where Windows knows it per window (Windows 10 1607 and
+// later), else the system DPI.
+UINT WindowDpi(HWND window);
+
+inline int ScaleToDpi(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), kDesignDpi); }
+
+// The system's message font at the given DPI.
+UniqueFont MessageFontForDpi(UINT dpi);
+
+}  // namespace velmorov

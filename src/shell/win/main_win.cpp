@@ -1,0 +1,52 @@
+// The trainer's entry: the menu window, the emulator check, the message loop.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "emulator/process_list_win.h"
+#include "emulator/process_memory_win.h"
+#include "emulator/text_win.h"
+#include "shell/startup_check.h"
+#include "shell/win/modal_win.h"
+#include "shell/win/trainer_window_win.h"
+
+namespace velmorov {
+namespace {
+
+void ReportEmulatorAtStartup(HWND menu, const ProcessSource& processes) {
+  switch (CheckEmulatorAtStartup(processes)) {
+    case StartupOutcome::Found: SetWindowTextW(menu, Utf8ToWide(kTitleEmulatorFound).c_str()); break;
+    case StartupOutcome::FoundOnSecondLook: break;
+    case StartupOutcome::Missing:
+      // The title is in place before the message box opens.
+      SetWindowTextW(menu, Utf8ToWide(kTitleEmulatorMissing).c_str());
+      ShowMessageBox(menu, kUsageMessage);
+      break;
+  }
+}
+
+void Run(HINSTANCE instance, int show) {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  const ToolhelpProcessSource processes;
+  const WindowsProcessMemory memory;
+  const App app{instance, {processes, memory}};
+  if (!TrainerWindow::RegisterClasses(instance)) return;
+  const HWND menu = TrainerWindow::Create(app, WindowName::Menu, nullptr);
+  if (!menu) return;
+  ShowWindow(menu, show);
+  UpdateWindow(menu);
+  ReportEmulatorAtStartup(menu, processes);
+  RunMessageLoop();
+}
+
+}  // namespace
+}  // namespace velmorov
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  try {
+    velmorov::Run(instance, show);
+  } catch (...) {
+    // Out of memory at start-up: there is nothing to save and nobody to tell.
+  }
+  return 0;
+}

@@ -1,0 +1,239 @@
+#include "shell/win/trainer_window_win.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <memory>
+
+#include "actions/button_effect.h"
+#include "emulator/text_win.h"
+#include "shell/win/dpi_win.h"
+#include "shell/win/modal_win.h"
+
+namespace velmorov {
+
+namespace {
+
+struct WindowClass {
+  WindowName name;
+  const wchar_t* className;
+};
+
+constexpr WindowClass kWindowClasses[] = {
+    {WindowName::Menu, L"Velmorov.Menu"},         {WindowName::Basic, L"Velmorov.Basic"},
+    {WindowName::Chooser, L"Velmorov.Chooser"},   {WindowName::Skill, L"Velmorov.Skill"},
+    {WindowName::Player1P, L"Velmorov.Player1P"}, {WindowName::Player2P, L"Velmorov.Player2P"},
+    {WindowName::Player3P, L"Velmorov.Player3P"},
+};
+
+const wchar_t* ClassNameOf(WindowName name) {
+  const auto found = std::find_if(std::begin(kWindowClasses), std::end(kWindowClasses),
+                                  [name](const WindowClass& entry) { return entry.name == name; });
+  return found->className;
+}
+
+constexpr int kAppIcon = 1;
+
+struct ControlClass {
+  const wchar_t* className;
+  DWORD style;
+  DWORD extendedStyle;
+};
+
+// Push buttons wrap their captions, as several are narrower than their text.
+ControlClass ControlClassOf(ControlKind kind) {
+  constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+  switch (kind) {
+    case ControlKind::PushButton: return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE, 0};
+    case ControlKind::EditBox: return {L"EDIT", kChild | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::Label: return {L"STATIC", kChild | SS_LEFT | SS_NOPREFIX, 0};
+    case ControlKind::InfoBox:
+      return {L"EDIT", kChild | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, WS_EX_CLIENTEDGE};
+  }
+  return {};
+}
+
+COLORREF ToColorRef(Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
+
+bool IsModalWindow(HWND owner) { return owner != nullptr; }
+
+}  // namespace
+
+bool TrainerWindow::RegisterClasses(HINSTANCE instance) {
+  for (const WindowClass& entry : kWindowClasses) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kAppIcon));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = entry.className;
+    if (!RegisterClassExW(&windowClass)) return false;
+  }
+  return HintPopup::RegisterClass(instance);
+}
+
+HWND TrainerWindow::Create(const App& app, WindowName name, HWND owner) {
+  const WindowLayout& layout = LayoutOf(name);
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  if (!IsModalWindow(owner)) style |= WS_MINIMIZEBOX;
+  // The window owns itself from WM_NCCREATE on and deletes itself at WM_NCDESTROY.
+  auto self = std::unique_ptr<TrainerWindow>(new TrainerWindow(app, name, owner));
+  const HWND window = CreateWindowExW(0, ClassNameOf(name), Utf8ToWide(layout.title).c_str(), style, kLeft, kTop,
+                                      layout.width, layout.height, owner, nullptr, app.instance, self.get());
+  if (window) self.release();
+  return window;
+}
+
+LRESULT CALLBACK TrainerWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<TrainerWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TrainerWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    delete self;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  try {
+    return self->Route(message, wParam, lParam);
+  } catch (...) {
+    // Nothing may unwind into the window manager; the message counts as unhandled.
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+LRESULT TrainerWindow::Route(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: return OnCreate() ? 0 : -1;
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
+    case WM_CTLCOLOREDIT: return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
+    case WM_MOVE: hint_.Hide(); return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_DESTROY:
+      if (!IsModalWindow(owner_)) PostQuitMessage(0);
+      return 0;
+    default: return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+bool TrainerWindow::OnCreate() {
+  const WindowLayout& layout = LayoutOf(name_);
+  for (const ControlSpec& control : layout.controls) {
+    const ControlClass kind = ControlClassOf(control.kind);
+    const HWND child = CreateWindowExW(kind.extendedStyle, kind.className, Utf8ToWide(control.text).c_str(),
+                                       kind.style, 0, 0, 0, 0, window_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control))),
+                                       app_.instance, nullptr);
+    if (!child) return false;
+    if (control.kind == ControlKind::InfoBox) {
+      const COLORREF background = ToColorRef(control.background);
+      infoBoxes_.push_back({child, ToColorRef(control.textColour), background,
+                            UniqueBrush(CreateSolidBrush(background))});
+    }
+  }
+  dpi_ = WindowDpi(window_);
+  if (dpi_ != kDesignDpi) {
+    SetWindowPos(window_, nullptr, 0, 0, ScaleToDpi(layout.width, dpi_), ScaleToDpi(layout.height, dpi_),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ApplyLayout();
+  return true;
+}
+
+// Places every control and sets the font for the window's current DPI.
+void TrainerWindow::ApplyLayout() {
+  UniqueFont font = MessageFontForDpi(dpi_);
+  for (const ControlSpec& control : LayoutOf(name_).controls) {
+    const HWND child = GetDlgItem(window_, ControlId(control));
+    SetWindowPos(child, nullptr, ScaleToDpi(control.left, dpi_), ScaleToDpi(control.top, dpi_),
+                 ScaleToDpi(control.width, dpi_), ScaleToDpi(control.height, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  }
+  font_ = std::move(font);  // the old font goes only once no control uses it
+}
+
+void TrainerWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  hint_.Hide();
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyLayout();
+}
+
+void TrainerWindow::OnCommand(int id, int code, HWND control) {
+  if (code == EN_CHANGE) {
+    if (control == hint_.box()) hint_.Hide();
+    return;
+  }
+  switch (id) {
+    case IDOK: PressForFocus(); return;  // Enter
+    case IDCANCEL:                       // Esc
+      if (IsModalWindow(owner_)) OnClose();
+      return;
+    default:
+      if (code == BN_CLICKED && id > ButtonId(0) && id < EditBoxId(0)) Press(id - ButtonId(0));
+  }
+}
+
+// Enter presses the focused button, or the button of the focused box's row.
+void TrainerWindow::PressForFocus() {
+  const HWND focus = GetFocus();
+  if (!focus || GetParent(focus) != window_) return;
+  const int id = GetDlgCtrlID(focus);
+  if (id > ButtonId(0) && id < EditBoxId(0)) Press(id - ButtonId(0));
+  if (id > EditBoxId(0) && id < LabelId(0)) {
+    if (const int button = ButtonReadingBox(name_, id - EditBoxId(0))) Press(button);
+  }
+}
+
+void TrainerWindow::Press(int button) {
+  hint_.Hide();
+  PressButton(name_, button, app_.emulator, *this);
+}
+
+LRESULT TrainerWindow::OnControlColour(HDC dc, HWND control) {
+  for (const InfoBoxColours& box : infoBoxes_) {
+    if (box.control != control) continue;
+    SetTextColor(dc, box.text);
+    SetBkColor(dc, box.background);
+    return reinterpret_cast<LRESULT>(box.brush.get());
+  }
+  return DefWindowProcW(window_, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+}
+
+// The owner takes input again before this window goes, so that Windows
+// hands the activation back to it rather than to another program.
+void TrainerWindow::OnClose() {
+  if (IsModalWindow(owner_)) EnableWindow(owner_, TRUE);
+  DestroyWindow(window_);
+}
+
+std::string TrainerWindow::BoxText(int editBox) {
+  const HWND box = GetDlgItem(window_, EditBoxId(editBox));
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+  return WideToUtf8(text);
+}
+
+void TrainerWindow::ShowHint(int editBox, std::string_view hint) {
+  const HWND box = GetDlgItem(window_, EditBoxId(editBox));
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  hint_.Show(box, Utf8ToWide(hint), font_.get());
+}
+
+void TrainerWindow::OpenModal(WindowName window) { RunModal(app_, window, window_); }
+
+void TrainerWindow::ShowMessage(std::string_view text) { ShowMessageBox(window_, text); }
+
+void ShowMessageBox(HWND owner, std::string_view text) {
+  MessageBoxW(owner, Utf8ToWide(text).c_str(), L"", MB_OK);
+}
+
+}  // namespace velmorov

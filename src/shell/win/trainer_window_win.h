@@ -1,0 +1,70 @@
+// One of the trainer's windows, built from its layout: creates the controls,
+// routes their messages and serves its buttons as their WindowUi.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/layout.h"
+#include "shell/press.h"
+#include "shell/win/app_win.h"
+#include "shell/win/gdi_win.h"
+#include "shell/win/hint_win.h"
+
+namespace velmorov {
+
+class TrainerWindow final : public WindowUi {
+ public:
+  static bool RegisterClasses(HINSTANCE instance);
+
+  // Creates the window, hidden, with all its controls; nullptr on failure.
+  // A window with an owner is modal: closing it re-enables the owner.
+  static HWND Create(const App& app, WindowName name, HWND owner);
+
+  TrainerWindow(const TrainerWindow&) = delete;
+  TrainerWindow& operator=(const TrainerWindow&) = delete;
+
+ private:
+  TrainerWindow(const App& app, WindowName name, HWND owner) : app_(app), name_(name), owner_(owner) {}
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam);
+
+  bool OnCreate();
+  void OnCommand(int id, int code, HWND control);
+  LRESULT OnControlColour(HDC dc, HWND control);
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void OnClose();
+
+  void ApplyLayout();
+  void Press(int button);
+  void PressForFocus();
+
+  std::string BoxText(int editBox) override;
+  void ShowHint(int editBox, std::string_view hint) override;
+  void OpenModal(WindowName window) override;
+  void ShowMessage(std::string_view text) override;
+
+  struct InfoBoxColours {
+    HWND control;
+    COLORREF text;
+    COLORREF background;
+    UniqueBrush brush;
+  };
+
+  const App& app_;
+  const WindowName name_;
+  const HWND owner_;
+  HWND window_ = nullptr;
+  UINT dpi_ = 96;
+  UniqueFont font_;
+  std::vector<InfoBoxColours> infoBoxes_;
+  HintPopup hint_;
+};
+
+// A message box with the text, one OK button, no icon and an empty caption.
+void ShowMessageBox(HWND owner, std::string_view text);
+
+}  // namespace velmorov
