@@ -1,0 +1,65 @@
+# Shared by run.sh and test.sh: packages, builds, a wine prefix and a display.
+# Sourced, not run.
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_NATIVE="$ROOT/build/native"
+BUILD_WINDOWS="$ROOT/build/mingw"
+
+PACKAGES="cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth x11-utils imagemagick"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs what is missing; apt-get runs only when something is.
+ensure_packages() {
+  missing=""
+  for package in $PACKAGES "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing="$missing $package"
+  done
+  [ -z "$missing" ] && return 0
+  echo "Installing:$missing"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+}
+
+# Cross-compiles the Windows programs (warnings are errors).
+build_windows() {
+  cmake -S "$ROOT" -B "$BUILD_WINDOWS" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DVELMOROV_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
+  cmake --build "$BUILD_WINDOWS" -j"$(nproc)"
+}
+
+# A wine prefix of the project's own, made once per build folder.
+prepare_wine() {
+  export WINEPREFIX="$BUILD_WINDOWS/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export LANG=zh_CN.UTF-8   # Chinese fonts for wine
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "Preparing the wine prefix $WINEPREFIX"
+    wine wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+}
+
+# Uses the display there is, or starts Xvfb on a free one.
+ensure_display() {
+  HEADLESS=0
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
+  HEADLESS=1
+  number=91
+  while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$number"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && return 0; sleep 0.1; done
+  echo "Xvfb did not start" >&2
+  return 1
+}
+
+stop_display() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+  return 0
+}
