@@ -8,6 +8,7 @@
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
 #include "shell/win/dpi_win.h"
+#include "shell/win/fit_font_win.h"
 #include "shell/win/modal_win.h"
 
 namespace velmorov {
@@ -52,6 +53,9 @@ ControlClass ControlClassOf(ControlKind kind) {
   }
   return {};
 }
+
+// Room a push button keeps around its caption for the frame and focus rectangle.
+constexpr int kButtonMargin = 6;
 
 COLORREF ToColorRef(Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
 
@@ -149,13 +153,25 @@ bool TrainerWindow::OnCreate() {
 // Places every control and sets the font for the window's current DPI.
 void TrainerWindow::ApplyLayout() {
   UniqueFont font = MessageFontForDpi(dpi_);
+  std::vector<UniqueFont> fitted;
   for (const ControlSpec& control : LayoutOf(name_).controls) {
     const HWND child = GetDlgItem(window_, ControlId(control));
-    SetWindowPos(child, nullptr, ScaleToDpi(control.left, dpi_), ScaleToDpi(control.top, dpi_),
-                 ScaleToDpi(control.width, dpi_), ScaleToDpi(control.height, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    const SIZE size{ScaleToDpi(control.width, dpi_), ScaleToDpi(control.height, dpi_)};
+    SetWindowPos(child, nullptr, ScaleToDpi(control.left, dpi_), ScaleToDpi(control.top, dpi_), size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    HFONT controlFont = font.get();
+    if (control.kind == ControlKind::PushButton) {
+      const SIZE textArea{size.cx - ScaleToDpi(kButtonMargin, dpi_), size.cy - ScaleToDpi(kButtonMargin, dpi_)};
+      if (UniqueFont smaller = SmallerFontToFit(controlFont, Utf8ToWide(control.text), textArea)) {
+        controlFont = smaller.get();
+        fitted.push_back(std::move(smaller));
+      }
+    }
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont), TRUE);
   }
-  font_ = std::move(font);  // the old font goes only once no control uses it
+  // The old fonts go only once no control uses them.
+  font_ = std::move(font);
+  fittedFonts_ = std::move(fitted);
 }
 
 void TrainerWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
