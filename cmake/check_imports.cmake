@@ -1,5 +1,6 @@
 # Fails unless the executable imports only DLLs that every Windows has.
 # Usage: cmake -DOBJDUMP=... -DEXECUTABLE=... -P check_imports.cmake
+cmake_minimum_required(VERSION 3.25)
 set(windows_dlls kernel32.dll user32.dll gdi32.dll comctl32.dll msvcrt.dll advapi32.dll shell32.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${EXECUTABLE} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)

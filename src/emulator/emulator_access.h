@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "emulator/console_locator.h"
 #include "emulator/console_memory.h"
 #include "emulator/process_locator.h"
 #include "emulator/process_memory.h"
@@ -13,9 +14,11 @@ namespace velmorov {
 struct EmulatorAccess {
   const ProcessSource& processes;
   const ProcessMemory& memory;
+  const ProcessModules& modules;
 };
 
-// Looks the emulator up afresh; nullopt when it is not running.
+// Looks the emulator and its console memory up afresh; nullopt when it is
+// not running, has no console memory yet, or its executable cannot be read.
 std::optional<ConsoleMemory> OpenConsole(const EmulatorAccess& emulator);
 
 }  // namespace velmorov

@@ -4,6 +4,7 @@
 
 #include "emulator/process_list_win.h"
 #include "emulator/process_memory_win.h"
+#include "emulator/process_modules_win.h"
 #include "emulator/text_win.h"
 #include "shell/startup_check.h"
 #include "shell/win/modal_win.h"
@@ -29,7 +30,8 @@ void Run(HINSTANCE instance, int show) {
   InitCommonControlsEx(&controls);
   const ToolhelpProcessSource processes;
   const WindowsProcessMemory memory;
-  const App app{instance, {processes, memory}};
+  const WindowsProcessModules modules;
+  const App app{instance, {processes, memory, modules}};
   if (!TrainerWindow::RegisterClasses(instance)) return;
   const HWND menu = TrainerWindow::Create(app, WindowName::Menu, nullptr);
   if (!menu) return;

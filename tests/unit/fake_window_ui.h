@@ -1,0 +1,45 @@
+// A window for unit tests: edit boxes holding chosen texts, and a record of
+// every hint, window and message a press asked for.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shell/layout.h"
+#include "shell/press.h"
+
+namespace velmorov::testing {
+
+class FakeWindowUi final : public WindowUi {
+ public:
+  std::map<int, std::string> boxes;  // 编辑框N's text; a box not listed is empty
+
+  std::vector<int> boxesRead;
+  std::vector<std::pair<int, std::string>> hints;
+  std::vector<WindowName> opened;
+  std::vector<std::string> messages;
+
+  std::string BoxText(int editBox) override {
+    boxesRead.push_back(editBox);
+    const auto box = boxes.find(editBox);
+    return box == boxes.end() ? std::string() : box->second;
+  }
+  void ShowHint(int editBox, std::string_view hint) override { hints.emplace_back(editBox, hint); }
+  void OpenModal(WindowName window) override { opened.push_back(window); }
+  void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+
+  bool ShowedNothing() const { return hints.empty() && opened.empty() && messages.empty(); }
+};
+
+// N of the push button 按钮N that carries caption in the window; 0 for none.
+inline int ButtonNumber(WindowName window, std::string_view caption) {
+  for (const ControlSpec& control : LayoutOf(window).controls) {
+    if (control.kind == ControlKind::PushButton && control.text == caption) return control.number;
+  }
+  return 0;
+}
+
+}  // namespace velmorov::testing

@@ -1,0 +1,115 @@
+#include "shell/press.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "actions/button_effect.h"
+#include "fake_emulator.h"
+#include "fake_window_ui.h"
+
+namespace velmorov {
+namespace {
+
+using testing::ButtonNumber;
+using testing::FakeEmulator;
+using testing::FakeWindowUi;
+
+// Opening a window needs no emulator: nothing is looked up or read.
+TEST(Press, MenuAndChooserButtonsOpenTheirWindows) {
+  struct Case {
+    WindowName window;
+    std::string_view caption;
+    int button;
+    WindowName opens;
+  };
+  const Case cases[] = {
+      {WindowName::Menu, "基础修改", 1, WindowName::Basic},
+      {WindowName::Menu, "人物修改", 2, WindowName::Chooser},
+      {WindowName::Menu, "技能修改", 3, WindowName::Skill},
+      {WindowName::Chooser, "1p", 2, WindowName::Player1P},
+      {WindowName::Chooser, "2p", 1, WindowName::Player2P},
+  };
+  for (const Case& c : cases) {
+    for (const bool running : {true, false}) {
+      SCOPED_TRACE(std::string(c.caption) + (running ? ", emulator running" : ", no emulator"));
+      FakeEmulator emulator;
+      if (!running) emulator.Stop();
+      FakeWindowUi ui;
+      EXPECT_EQ(ButtonNumber(c.window, c.caption), c.button);
+      PressButton(c.window, c.button, emulator.Access(), ui);
+      EXPECT_EQ(ui.opened, std::vector{c.opens});
+      EXPECT_TRUE(ui.messages.empty());
+      EXPECT_EQ(emulator.processes.walks, 0);
+      EXPECT_TRUE(emulator.memory.accesses.empty());
+    }
+  }
+}
+
+TEST(Press, ANumberWithoutARowDoesNothing) {
+  const std::pair<WindowName, int> missing[] = {
+      {WindowName::Menu, 4},     {WindowName::Chooser, 4},  {WindowName::Basic, 15},  {WindowName::Skill, 10},
+      {WindowName::Player1P, 30}, {WindowName::Player3P, 0}, {WindowName::Player2P, -1},
+  };
+  for (const auto& [window, button] : missing) {
+    SCOPED_TRACE(button);
+    FakeEmulator emulator;
+    FakeWindowUi ui;
+    PressButton(window, button, emulator.Access(), ui);
+    EXPECT_TRUE(ui.ShowedNothing());
+    EXPECT_TRUE(ui.boxesRead.empty());
+    EXPECT_EQ(emulator.processes.walks, 0);
+    EXPECT_TRUE(emulator.memory.accesses.empty());
+  }
+}
+
+// Enter in a box presses the button of its row; an information box and a
+// number the window lacks press nothing.
+TEST(Press, EachValueBoxBelongsToTheButtonOfItsRow) {
+  struct Case {
+    WindowName window;
+    int box;
+    std::string_view caption;  // empty: no button
+  };
+  const Case cases[] = {
+      {WindowName::Basic, 1, "对战1p"},       {WindowName::Basic, 2, "对战2p"},
+      {WindowName::Basic, 3, "故事1p"},       {WindowName::Basic, 4, "故事2p"},
+      {WindowName::Basic, 5, "故事3p"},       {WindowName::Basic, 6, ""},
+      {WindowName::Basic, 7, "故事地图修改"}, {WindowName::Basic, 8, "视角"},
+      {WindowName::Skill, 1, "L2"},           {WindowName::Skill, 2, "L1"},
+      {WindowName::Skill, 3, "R2"},           {WindowName::Skill, 4, "R1"},
+      {WindowName::Skill, 5, "\u25A1"},       {WindowName::Skill, 6, "X"},
+      {WindowName::Skill, 7, "\u25CB"},       {WindowName::Skill, 8, "\u25B3"},
+      {WindowName::Skill, 9, "防御"},         {WindowName::Chooser, 6, ""},
+      {WindowName::Player1P, 1, "形态"},      {WindowName::Player1P, 2, "血量自定义"},
+      {WindowName::Player1P, 3, "长"},        {WindowName::Player1P, 4, "反投技血量自定义"},
+      {WindowName::Player1P, 5, "宽"},        {WindowName::Player1P, 6, "高"},
+      {WindowName::Player2P, 1, "血量自定义"}, {WindowName::Player2P, 2, "形态"},
+      {WindowName::Player2P, 3, "长"},        {WindowName::Player2P, 4, "反投技血量自定义"},
+      {WindowName::Player2P, 5, "宽"},        {WindowName::Player2P, 6, "高"},
+      {WindowName::Player3P, 1, "形态"},      {WindowName::Player3P, 2, "长"},
+      {WindowName::Player3P, 3, "血量自定义"}, {WindowName::Player3P, 4, "反投技血量自定义"},
+      {WindowName::Player3P, 5, "宽"},        {WindowName::Player3P, 6, "高"},
+      {WindowName::Menu, 1, ""},              {WindowName::Player1P, 7, ""},
+  };
+  std::set<std::pair<WindowName, int>> covered;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.caption) + " 编辑框" + std::to_string(c.box));
+    const int button = c.caption.empty() ? 0 : ButtonNumber(c.window, c.caption);
+    EXPECT_TRUE(c.caption.empty() || button != 0);
+    EXPECT_EQ(ButtonReadingBox(c.window, c.box), button);
+    covered.emplace(c.window, c.box);
+  }
+  for (const WindowName window : {WindowName::Menu, WindowName::Basic, WindowName::Chooser, WindowName::Skill,
+                                  WindowName::Player1P, WindowName::Player2P, WindowName::Player3P}) {
+    for (const ControlSpec& control : LayoutOf(window).controls) {
+      if (control.kind != ControlKind::EditBox && control.kind != ControlKind::InfoBox) continue;
+      EXPECT_TRUE(covered.contains({window, control.number})) << "编辑框" << control.number;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmorov
