@@ -1,5 +1,6 @@
 // Captions wrap between Chinese characters, but a button narrower than one
-// character would clip it: such a button gets a smaller font.
+// character would clip it, and an information box must show every line:
+// such controls get a smaller font.
 #pragma once
 
 #include <windows.h>

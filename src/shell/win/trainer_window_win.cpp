@@ -54,8 +54,9 @@ ControlClass ControlClassOf(ControlKind kind) {
   return {};
 }
 
-// Room a push button keeps around its caption for the frame and focus rectangle.
-constexpr int kButtonMargin = 6;
+// Room a push button or an information box keeps around its text for the
+// frame and margins.
+constexpr int kTextMargin = 6;
 
 COLORREF ToColorRef(Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
 
@@ -160,8 +161,8 @@ void TrainerWindow::ApplyLayout() {
     SetWindowPos(child, nullptr, ScaleToDpi(control.left, dpi_), ScaleToDpi(control.top, dpi_), size.cx, size.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT controlFont = font.get();
-    if (control.kind == ControlKind::PushButton) {
-      const SIZE textArea{size.cx - ScaleToDpi(kButtonMargin, dpi_), size.cy - ScaleToDpi(kButtonMargin, dpi_)};
+    if (control.kind == ControlKind::PushButton || control.kind == ControlKind::InfoBox) {
+      const SIZE textArea{size.cx - ScaleToDpi(kTextMargin, dpi_), size.cy - ScaleToDpi(kTextMargin, dpi_)};
       if (UniqueFont smaller = SmallerFontToFit(controlFont, Utf8ToWide(control.text), textArea)) {
         controlFont = smaller.get();
         fitted.push_back(std::move(smaller));

@@ -60,7 +60,7 @@ class TrainerWindow final : public WindowUi {
   HWND window_ = nullptr;
   UINT dpi_ = 96;
   UniqueFont font_;
-  std::vector<UniqueFont> fittedFonts_;  // for buttons too narrow for font_
+  std::vector<UniqueFont> fittedFonts_;  // for texts that would not fit under font_
   std::vector<InfoBoxColours> infoBoxes_;
   HintPopup hint_;
 };

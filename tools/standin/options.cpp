@@ -1,0 +1,96 @@
+#include "standin/options.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace velmorov::standin {
+
+const std::string_view kUsage =
+    "Usage: PCSX2.exe [options]\n"
+    "\n"
+    "A stand-in for the PCSX2 emulator: a console memory with the game's pointer slots filled in, and a window "
+    "that shows the words a trainer writes there. Without options the memory lies at 0x20000000, as in PCSX2 up "
+    "to 1.6.\n"
+    "\n"
+    "--modern: the memory where the system puts it, exported as EEmem\n"
+    "--modern-empty: EEmem exported but 0, as before a game starts\n"
+    "--slot1 HEX, --slot2 HEX, --slot3 HEX: the player records (100000, 110000, 120000; 0: none)\n"
+    "--match HEX: the match record (130000)\n"
+    "--mode N: the third-player mode word (1; 0: no third player)";
+
+namespace {
+
+enum class Number : uint8_t { Hex, Decimal };
+
+// An option whose next argument is the word it sets.
+struct WordOption {
+  std::string_view name;
+  Number number;
+  uint32_t& (*field)(Options&);
+};
+
+constexpr WordOption kWordOptions[] = {
+    {"--slot1", Number::Hex, [](Options& o) -> uint32_t& { return o.playerSlots[0]; }},
+    {"--slot2", Number::Hex, [](Options& o) -> uint32_t& { return o.playerSlots[1]; }},
+    {"--slot3", Number::Hex, [](Options& o) -> uint32_t& { return o.playerSlots[2]; }},
+    {"--match", Number::Hex, [](Options& o) -> uint32_t& { return o.matchSlot; }},
+    {"--mode", Number::Decimal, [](Options& o) -> uint32_t& { return o.thirdPlayerMode; }},
+};
+
+struct ModeOption {
+  std::string_view name;
+  MemoryMode mode;
+};
+
+constexpr ModeOption kModeOptions[] = {
+    {"--modern", MemoryMode::Modern},
+    {"--modern-empty", MemoryMode::ModernEmpty},
+};
+
+template <typename Row, size_t N>
+const Row* FindOption(const Row (&table)[N], std::string_view name) {
+  const auto row = std::ranges::find(table, name, &Row::name);
+  return row == std::end(table) ? nullptr : row;
+}
+
+// The whole text as a number: no sign or blank the conversion does not take,
+// nothing left over, within the type's range.
+template <typename T>
+std::optional<T> WholeNumber(std::string_view text, int base) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (error != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
+
+// A hex word with or without "0x", or a signed decimal word.
+std::optional<uint32_t> ParseWord(std::string_view text, Number number) {
+  if (number == Number::Decimal) {
+    const std::optional<int32_t> value = WholeNumber<int32_t>(text, 10);
+    if (!value) return std::nullopt;
+    return static_cast<uint32_t>(*value);
+  }
+  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+  return WholeNumber<uint32_t>(text, 16);
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(std::span<const std::string_view> args) {
+  Options options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (const ModeOption* mode = FindOption(kModeOptions, args[i])) {
+      options.memory = mode->mode;
+      continue;
+    }
+    const WordOption* option = FindOption(kWordOptions, args[i]);
+    if (!option || i + 1 == args.size()) return std::nullopt;
+    const std::optional<uint32_t> word = ParseWord(args[++i], option->number);
+    if (!word) return std::nullopt;
+    option->field(options) = *word;
+  }
+  return options;
+}
+
+}  // namespace velmorov::standin

@@ -1,0 +1,39 @@
+// What the stand-in emulator is told on its command line: where its console
+// memory lies and what the game's pointer slots hold at start.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace velmorov::standin {
+
+enum class MemoryMode : uint8_t {
+  Legacy,       // at 0x20000000, as PCSX2 up to 1.6 keeps it
+  Modern,       // where the system puts it, its address exported as EEmem
+  ModernEmpty,  // exported EEmem holding 0: the emulator has no console memory yet
+};
+
+inline constexpr size_t kPlayers = 3;
+
+// Slot values and the mode word are guest addresses and words as the game
+// holds them; 0 is a valid choice for each.
+struct Options {
+  MemoryMode memory = MemoryMode::Legacy;
+  std::array<uint32_t, kPlayers> playerSlots{0x00100000, 0x00110000, 0x00120000};
+  uint32_t matchSlot = 0x00130000;
+  uint32_t thirdPlayerMode = 1;
+
+  bool operator==(const Options&) const = default;
+};
+
+// Reads the arguments that follow the program name; nullopt for an unknown
+// option or a missing or malformed value.
+std::optional<Options> ParseOptions(std::span<const std::string_view> args);
+
+extern const std::string_view kUsage;
+
+}  // namespace velmorov::standin
