@@ -1,0 +1,37 @@
+// A running Velmorov and the ways a user gets at its windows.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "child_process.h"
+#include "expected_windows.h"
+
+namespace velmorov::e2e {
+
+class Trainer {
+ public:
+  Trainer();
+
+  DWORD id() const { return process_.id(); }
+
+  // Wait for a visible window of the program; throw std::runtime_error when
+  // none comes within the patience.
+  HWND WaitForWindow(Window window) const;
+  HWND WaitForMessageBox() const;
+
+  // The window if it is open; otherwise opens it as a user would, by the
+  // buttons on its way from the menu.
+  HWND Show(Window window) const;
+
+  // Closes `window` and waits until it is gone.
+  void CloseAndWait(HWND window) const;
+
+  std::optional<DWORD> WaitForExit() const { return process_.WaitForExit(); }
+
+ private:
+  ChildProcess process_;
+};
+
+}  // namespace velmorov::e2e
