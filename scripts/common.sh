@@ -6,7 +6,7 @@ BUILD_NATIVE="$ROOT/build/native"
 BUILD_WINDOWS="$ROOT/build/mingw"
 
 PACKAGES="cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth x11-utils imagemagick"
+  wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth x11-utils imagemagick clang libclang-rt-dev"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

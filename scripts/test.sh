@@ -12,6 +12,11 @@ cmake -S "$ROOT" -B "$BUILD_NATIVE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOROV
 cmake --build "$BUILD_NATIVE" -j"$(nproc)"
 ctest --test-dir "$BUILD_NATIVE" --output-on-failure
 
+echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+sh "$ROOT/scripts/sanitize.sh"
+echo "== Fuzzing, 6 s per target"
+sh "$ROOT/scripts/fuzz.sh" 6
+
 echo "== Windows build, tests under wine"
 build_windows
 prepare_wine
