@@ -12,9 +12,19 @@ ChildProcess::ChildProcess(const std::wstring& exe) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &info)) {
-    throw std::runtime_error("cannot start " + WideToUtf8(exe) + ", error " + std::to_string(GetLastError()));
+  // Under load, wine now and then refuses a start with ERROR_INTERNAL_ERROR;
+  // a second try a moment later succeeds.
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &info)) {
+      break;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_INTERNAL_ERROR || attempt == kAttempts) {
+      throw std::runtime_error("cannot start " + WideToUtf8(exe) + ", error " + std::to_string(error));
+    }
+    Sleep(500);
   }
   CloseHandle(info.hThread);
   process_ = UniqueHandle(info.hProcess);
