@@ -225,8 +225,10 @@ LRESULT TrainerWindow::OnControlColour(HDC dc, HWND control) {
 }
 
 // The owner takes input again before this window goes, so that Windows
-// hands the activation back to it rather than to another program.
+// hands the activation back to it rather than to another program. A window
+// under an open window or message box stays: its handler is still running.
 void TrainerWindow::OnClose() {
+  if (!IsWindowEnabled(window_)) return;
   if (IsModalWindow(owner_)) EnableWindow(owner_, TRUE);
   DestroyWindow(window_);
 }
