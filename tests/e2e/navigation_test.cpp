@@ -42,6 +42,24 @@ std::vector<std::string> ClassesOf(const std::vector<Window>& windows) {
 
 class NavigationTest : public DesktopTest, public ::testing::WithParamInterface<Window> {};
 
+using ModalityTest = DesktopTest;
+
+// A window under an open one is still inside the handler that opened it, so a
+// close sent to it from elsewhere must not take it away.
+TEST_F(ModalityTest, AWindowUnderAnOpenOneIgnoresAClose) {
+  const Trainer trainer;
+  const HWND player = trainer.Show(Window::Player2P);
+  const HWND chooser = Owner(player);
+  const HWND menu = Owner(chooser);
+  Close(menu);
+  Close(chooser);
+  Settle(chooser);
+  EXPECT_TRUE(IsWindow(menu) && IsWindow(chooser) && IsWindow(player));
+  trainer.CloseAndWait(player);
+  trainer.CloseAndWait(chooser);
+  EXPECT_TRUE(IsWindowEnabled(menu));
+}
+
 TEST_P(NavigationTest, OpensModallyAndFreshEachTime) {
   const ExpectedWindow& expected = Expected(GetParam());
   const std::vector<Window> stack = Stack(GetParam());

@@ -1,0 +1,61 @@
+// The stand-in emulator started with options, and its console main memory as
+// the tests see it: words at guest addresses (the console's own), wherever
+// the emulator generation it imitates keeps that memory.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "../win/standin_process_win.h"
+#include "emulator/console_memory.h"
+
+namespace velmorov::e2e {
+
+// The guest address of a word the design names by its host address in a
+// PCSX2 up to 1.6, which keeps the console memory at 0x20000000.
+constexpr uint32_t Guest(uint32_t legacyHostAddress) { return legacyHostAddress - kConsoleMemoryBase; }
+
+// Accesses throw std::runtime_error when the memory cannot be reached.
+class ConsoleView {
+ public:
+  ConsoleView(DWORD processId, uint64_t hostBase) : processId_(processId), hostBase_(hostBase) {}
+
+  uint64_t hostBase() const { return hostBase_; }
+
+  uint32_t Word(uint32_t guest) const;
+  void SetWord(uint32_t guest, uint32_t value) const;
+  // The first `bytes` of the memory, all 32 MiB by default, word by word:
+  // element i is the word at guest address 4 * i.
+  std::vector<uint32_t> Words(uint32_t bytes = kConsoleMemorySize) const;
+
+ private:
+  DWORD processId_;
+  uint64_t hostBase_;
+};
+
+class OptionedStandIn {
+ public:
+  // Starts PCSX2.exe with `options` (its command line, such as L"--modern")
+  // and waits for its window, which shows once the memory is seeded and
+  // gives the memory's host address in its title. Throws std::runtime_error
+  // when no such window comes.
+  explicit OptionedStandIn(std::wstring_view options);
+
+  DWORD id() const { return process_.Id(); }
+  const ConsoleView& console() const { return console_; }
+
+ private:
+  testing::ChildProcess process_;
+  ConsoleView console_;
+};
+
+// Whether the process has nothing at all mapped at the host addresses where
+// PCSX2 up to 1.6 keeps the console memory, so that no write can land there.
+// Asked of the address space, because under wine a read where nothing is
+// mapped may succeed with zeros.
+bool LegacyConsoleRangeIsFree(DWORD processId);
+
+}  // namespace velmorov::e2e
