@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,62 @@ TEST_F(BadInputTest, HintShowsBesideTheBoxAndNothingIsWrittenUntilTheTextIsANumb
     PressChecker::TypeAll(window, {&c.row, 1});
     EXPECT_TRUE(WaitFor([&] { return !rig.checker.VisibleHint(); })) << "the hint stays after the text changed";
     rig.checker.Press(window, c.row);
+    rig.trainer.CloseAndWait(window);
+  }
+}
+
+// What users type, and what the word becomes: the number, or nothing
+// written and a hint. A million 7s is no number either.
+struct TypedText {
+  std::wstring text;
+  std::optional<uint32_t> word;
+};
+
+std::vector<TypedText> TypedTexts() {
+  return {
+      {L"", std::nullopt},
+      {L"   ", std::nullopt},
+      {L"-", std::nullopt},
+      {L"+12", 12},
+      {L"-12", 0xFFFFFFF4},
+      {L" 42 ", 42},
+      {L"abc", std::nullopt},
+      {L"12abc", std::nullopt},
+      {L"1.5", std::nullopt},
+      {L"\uFF11\uFF19", 19},  // full-width digits from a Chinese input method
+      {L"2147483647", 0x7FFFFFFF},
+      {L"2147483648", std::nullopt},
+      {L"-2147483648", 0x80000000},
+      {L"-2147483649", std::nullopt},
+      {std::wstring(10000, L'7'), std::nullopt},
+  };
+}
+
+TEST_F(BadInputTest, WordsChangeOnlyForTextsThatAreNumbers) {
+  PressRig rig(L"");
+  const ConsoleView& console = rig.standIn.console();
+  const ButtonRow rows[] = {Pick(PlayerRows(1), {L"血量自定义"}).front(), Pick(BasicRows(), {L"故事1p"}).front()};
+  const Window windows[] = {Window::Player2P, Window::Basic};
+  for (size_t w = 0; w < std::size(rows); ++w) {
+    const ButtonRow& row = rows[w];
+    const uint32_t target = TargetOf(row.writes.front(), console);
+    const HWND window = rig.trainer.Show(windows[w]);
+    const HWND box = GetDlgItem(window, EditBoxId(row.box));
+    for (const TypedText& typed : TypedTexts()) {
+      SCOPED_TRACE(Utf8(row.caption) + " with \"" + Utf8(typed.text.substr(0, 20)) + "\"");
+      constexpr uint32_t kUntouched = 0x5A5A5A5A;
+      console.SetWord(target, kUntouched);
+      Type(box, typed.text);
+      Click(GetDlgItem(window, ButtonId(row.button)));
+      if (typed.word) {
+        EXPECT_TRUE(WaitFor([&] { return console.Word(target) == *typed.word; }))
+            << "the word is " << std::hex << console.Word(target);
+        EXPECT_EQ(rig.checker.VisibleHint(), nullptr);
+      } else {
+        EXPECT_TRUE(WaitFor([&] { return rig.checker.VisibleHint() != nullptr; })) << "no hint appeared";
+        EXPECT_EQ(console.Word(target), kUntouched) << "written although the box holds no number";
+      }
+    }
     rig.trainer.CloseAndWait(window);
   }
 }

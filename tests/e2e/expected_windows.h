@@ -14,6 +14,9 @@
 
 namespace velmorov::e2e {
 
+// The class of the note the trainer shows beside a box that holds no number.
+inline constexpr std::wstring_view kHintClass = L"Velmorov.Hint";
+
 enum class Window { Menu, Basic, Chooser, Skill, Player1P, Player2P, Player3P };
 
 inline constexpr std::array kAllWindows{Window::Menu,     Window::Basic,    Window::Chooser, Window::Skill,

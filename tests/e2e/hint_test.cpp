@@ -17,7 +17,6 @@
 namespace velmorov::e2e {
 namespace {
 
-constexpr std::wstring_view kHintClass = L"Velmorov.Hint";
 constexpr LONG kBesideDistance = 16;  // how far from the box a hint still reads as its own
 
 HWND FocusOf(HWND window) {

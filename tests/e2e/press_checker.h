@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "action_rows.h"
+#include "expected_windows.h"
 #include "standin_console.h"
 #include "trainer.h"
 
 namespace velmorov::e2e {
 
 // The popup that says a box holds no usable number.
-inline constexpr std::wstring_view kHintClass = L"Velmorov.Hint";
 
 class PressChecker {
  public:

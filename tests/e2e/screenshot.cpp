@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "remote_window.h"
+#include "shell/win/gdi_win.h"
 #include "wait.h"
 
 namespace velmorov::e2e {
@@ -43,20 +44,6 @@ class ScreenDc {
   HDC dc_;
 };
 
-using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, decltype(&DeleteDC)>;
-using Bitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, decltype(&DeleteObject)>;
-
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  ~Selection() { SelectObject(dc_, previous_); }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
 
 // Copies the screen rectangle into a DIB section, whose bits can be read.
 Picture CaptureScreen(const RECT& area) {
@@ -69,9 +56,9 @@ Picture CaptureScreen(const RECT& area) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   const ScreenDc screen;
-  const MemoryDc memory(CreateCompatibleDC(screen.get()), &DeleteDC);
+  const UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
   void* bits = nullptr;
-  const Bitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0), &DeleteObject);
+  const UniqueBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!memory || !bitmap) throw std::runtime_error("cannot make a bitmap for the screen");
   const Selection selection(memory.get(), bitmap.get());
   if (!BitBlt(memory.get(), 0, 0, picture.width, picture.height, screen.get(), area.left, area.top,

@@ -39,7 +39,6 @@ constexpr int kBatch = 40;  // clicks queued before waiting for the last to land
 // a little between two readings of an idle program.
 constexpr DWORD kHandleNoise = 10;
 constexpr SIZE_T kPrivateNoise = 1 << 20;
-constexpr std::wstring_view kHintClass = L"Velmorov.Hint";
 constexpr std::wstring_view kBoxText = L"7";
 
 int SoakPresses() {

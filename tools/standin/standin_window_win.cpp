@@ -10,7 +10,7 @@
 
 #include "emulator/text_win.h"
 #include "standin/game_records.h"
-#include "standin/gdi_win.h"
+#include "shell/win/gdi_win.h"
 #include "standin/watch_table.h"
 
 namespace velmorov::standin {
@@ -189,7 +189,7 @@ SIZE DrawView(HDC dc, const Metrics& metrics, const StandInView& view) {
 
 // The system's message font, which on a Chinese system shows the labels'
 // characters, at no less than 10 points: people read numbers off this window.
-UniqueGdiObject<HFONT> ViewFont() {
+UniqueFont ViewFont() {
   NONCLIENTMETRICSW system{};
   system.cbSize = sizeof system;
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof system, &system, 0)) return nullptr;
@@ -197,7 +197,7 @@ UniqueGdiObject<HFONT> ViewFont() {
   const UniqueMemoryDc screen(CreateCompatibleDC(nullptr));
   const LONG tenPoints = MulDiv(10, screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96, 72);
   font.lfHeight = -std::max(tenPoints, std::abs(font.lfHeight));
-  return UniqueGdiObject<HFONT>(CreateFontIndirectW(&font));
+  return UniqueFont(CreateFontIndirectW(&font));
 }
 
 class StandInWindow {
@@ -215,7 +215,7 @@ class StandInWindow {
   void OnDestroy();
 
   const StandInView& view_;
-  UniqueGdiObject<HFONT> font_;
+  UniqueFont font_;
   Metrics metrics_;
   HWND window_ = nullptr;
 };
@@ -296,7 +296,7 @@ void StandInWindow::OnPaint() {
   GetClientRect(window_, &client);
   // Drawn off screen and copied in one go, so that the refresh does not flicker.
   const UniqueMemoryDc buffer(CreateCompatibleDC(paint.dc()));
-  const UniqueGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
+  const UniqueBitmap bitmap(CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
   if (!buffer || !bitmap) return;
   const Selection drawOn(buffer.get(), bitmap.get());
   const Selection font(buffer.get(), font_.get());

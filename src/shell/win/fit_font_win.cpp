@@ -7,10 +7,9 @@ namespace velmorov {
 namespace {
 
 bool Fits(HDC dc, HFONT font, const std::wstring& text, SIZE area) {
-  const HGDIOBJ previous = SelectObject(dc, font);
+  const Selection selected(dc, font);
   RECT needed{0, 0, area.cx, 0};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(dc, previous);
   return needed.right <= area.cx && needed.bottom <= area.cy;
 }
 

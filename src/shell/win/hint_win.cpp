@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shell/win/gdi_win.h"
+
 namespace velmorov {
 
 namespace {
@@ -11,20 +13,17 @@ constexpr int kPadding = 4;
 HFONT PopupFont(HWND popup) { return reinterpret_cast<HFONT>(GetWindowLongPtrW(popup, GWLP_USERDATA)); }
 
 void Paint(HWND popup) {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(popup, &paint);
+  const PaintScope paint(popup);
   RECT client;
   GetClientRect(popup, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_INFOBK));
+  FillRect(paint.dc(), &client, GetSysColorBrush(COLOR_INFOBK));
   std::array<wchar_t, 256> text{};
   GetWindowTextW(popup, text.data(), static_cast<int>(text.size()));
-  const HGDIOBJ previous = SelectObject(dc, PopupFont(popup));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+  const Selection font(paint.dc(), PopupFont(popup));
+  SetBkMode(paint.dc(), TRANSPARENT);
+  SetTextColor(paint.dc(), GetSysColor(COLOR_INFOTEXT));
   InflateRect(&client, -kPadding, -kPadding);
-  DrawTextW(dc, text.data(), -1, &client, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  EndPaint(popup, &paint);
+  DrawTextW(paint.dc(), text.data(), -1, &client, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 LRESULT CALLBACK HintProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -39,9 +38,10 @@ LRESULT CALLBACK HintProcedure(HWND popup, UINT message, WPARAM wParam, LPARAM l
 SIZE TextSize(const std::wstring& text, HFONT font) {
   SIZE size{};
   const HDC screen = GetDC(nullptr);
-  const HGDIOBJ previous = SelectObject(screen, font);
-  GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(screen, previous);
+  {
+    const Selection selected(screen, font);
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+  }
   ReleaseDC(nullptr, screen);
   return size;
 }
