@@ -9,7 +9,7 @@ ensure_packages
 build_windows
 prepare_wine
 ensure_display
-trap 'wineserver -k 2>/dev/null; stop_display' EXIT
+trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 RESULTS_DIR="$ROOT/build/bench"
 mkdir -p "$RESULTS_DIR"
 cd "$RESULTS_DIR"

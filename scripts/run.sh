@@ -11,7 +11,7 @@ cmake -S "$ROOT" -B "$BUILD_WINDOWS" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w
 cmake --build "$BUILD_WINDOWS" -j"$(nproc)" --target velmorov velmorov_standin
 prepare_wine
 ensure_display
-trap 'wineserver -k 2>/dev/null; stop_display' EXIT
+trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 
 # Xvfb has no window manager: wine's own desktop draws the title bars.
 launch() {

@@ -22,7 +22,7 @@ build_windows
 prepare_wine
 sh "$ROOT/tests/e2e/prepare_wine_prefix.sh" >/dev/null 2>&1
 ensure_display
-trap 'wineserver -k 2>/dev/null; stop_display' EXIT
+trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 export VELMOROV_SHOTS="$ROOT/build/screenshots"
 mkdir -p "$VELMOROV_SHOTS"
 ctest --test-dir "$BUILD_WINDOWS" --output-on-failure
