@@ -42,6 +42,10 @@ prepare_wine() {
     wine wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
+  # Wine draws the title-bar buttons with Marlett, which a new prefix lacks.
+  marlett=/usr/share/wine/fonts/marlett.ttf
+  [ ! -f "$marlett" ] || cp -u "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
+
 }
 
 # Uses the display there is, or starts Xvfb on a free one.
