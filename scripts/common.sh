@@ -44,7 +44,7 @@ prepare_wine() {
   fi
   # Wine draws the title-bar buttons with Marlett, which a new prefix lacks.
   marlett=/usr/share/wine/fonts/marlett.ttf
-  [ ! -f "$marlett" ] || cp -u "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
+  [ ! -f "$marlett" ] || cp -u "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 
 }
 
