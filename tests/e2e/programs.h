@@ -1,4 +1,5 @@
-// Where the programs under test are; the build passes their paths.
+// Where the trainer under test is; the build passes its path. (The stand-in
+// is found by the helper the Windows tests share.)
 #pragma once
 
 #include <string>
@@ -6,6 +7,5 @@
 namespace velmorov::e2e {
 
 inline std::wstring VelmorovExe() { return L"" VELMOROV_EXE; }
-inline std::wstring StandInExe() { return L"" VELMOROV_STANDIN_EXE; }
 
 }  // namespace velmorov::e2e

@@ -7,8 +7,6 @@
 #include <string>
 
 #include "emulator/unique_handle_win.h"
-#include "programs.h"
-#include "remote_window.h"
 
 namespace velmorov::e2e {
 namespace {
@@ -28,8 +26,8 @@ std::runtime_error MemoryError(const char* what, uintptr_t address) {
 
 }  // namespace
 
-StandIn::StandIn() : process_(StandInExe()) {
-  if (!WaitFor([this] { return FindTopLevelWindow(id(), L"VelmorovStandIn"); })) {
+StandIn::StandIn() : process_(testing::StandInExe()) {
+  if (!process_.WaitForWindow(testing::kStandInClass)) {
     throw std::runtime_error("the stand-in shows no window");
   }
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "child_process.h"
+#include "../win/standin_process_win.h"
 
 namespace velmorov::e2e {
 
@@ -21,13 +21,13 @@ class StandIn {
   // is up, which is when its memory is ready.
   StandIn();
 
-  DWORD id() const { return process_.id(); }
+  DWORD id() const { return process_.Id(); }
   // Throw std::runtime_error when the memory cannot be reached.
   uint32_t ReadWord(uintptr_t hostAddress) const;
   void WriteWord(uintptr_t hostAddress, uint32_t value) const;
 
  private:
-  ChildProcess process_;
+  testing::ChildProcess process_;
 };
 
 // Whether any process named PCSX2.exe runs; the trainer finds its emulator by

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "child_process.h"
+#include "../win/standin_process_win.h"
 #include "expected_windows.h"
 
 namespace velmorov::e2e {
@@ -14,7 +14,7 @@ class Trainer {
  public:
   Trainer();
 
-  DWORD id() const { return process_.id(); }
+  DWORD id() const { return process_.Id(); }
 
   // Wait for a visible window of the program; throw std::runtime_error when
   // none comes within the patience.
@@ -31,7 +31,7 @@ class Trainer {
   std::optional<DWORD> WaitForExit() const { return process_.WaitForExit(); }
 
  private:
-  ChildProcess process_;
+  testing::ChildProcess process_;
 };
 
 }  // namespace velmorov::e2e

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cwchar>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,9 +45,19 @@ ChildProcess::ChildProcess(const std::filesystem::path& exe, std::wstring_view a
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION created{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &created)) {
-    return;
+  // Under load, wine now and then refuses a start with ERROR_INTERNAL_ERROR;
+  // a second try a moment later succeeds.
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &created)) {
+      break;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_INTERNAL_ERROR || attempt == kAttempts) {
+      throw std::runtime_error("cannot start " + exe.string() + ", error " + std::to_string(error));
+    }
+    Sleep(500);
   }
   const UniqueHandle thread(created.hThread);
   process_ = UniqueHandle(created.hProcess);

@@ -22,8 +22,10 @@ std::filesystem::path StandInExe();
 // scope, also when the test fails.
 class ChildProcess {
  public:
-  ChildProcess(const std::filesystem::path& exe, std::wstring_view arguments);
+  // Starts `exe`; throws std::runtime_error when Windows refuses.
+  explicit ChildProcess(const std::filesystem::path& exe, std::wstring_view arguments = {});
   ~ChildProcess() { Kill(); }
+  ChildProcess(ChildProcess&&) noexcept = default;
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 

@@ -19,7 +19,6 @@
 
 #include "actions/basic_window.h"
 #include "actions/player_windows.h"
-#include "child_process.h"
 #include "emulator/process_list_win.h"
 #include "emulator/process_memory_win.h"
 #include "emulator/process_modules_win.h"
@@ -213,7 +212,7 @@ void TimePresses(Report& report, const e2e::StandIn& standIn) {
   report.out() << "\n## Growth with the process list (medians of " << kCrowdSamples << ", µs)\n\n";
   report.Row({"Extra idle processes", "Processes listed", "Snapshot walk", "One-write press", "Ratio"});
   report.Row({"---:", "---:", "---:", "---:", "---:"});
-  std::vector<e2e::ChildProcess> idle;
+  std::vector<testing::ChildProcess> idle;
   for (int crowd : std::initializer_list<int>{0, kCrowds[0], kCrowds[1], kCrowds[2]}) {
     while (static_cast<int>(idle.size()) < crowd) idle.emplace_back(L"" VELMOROV_IDLE_EXE);
     int listed = 0;
