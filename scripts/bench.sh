@@ -6,7 +6,7 @@ set -eu
 . "$(dirname "$0")/common.sh"
 
 ensure_packages
-build_windows
+build_preset mingw
 prepare_wine
 ensure_display
 trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT

@@ -1,12 +1,14 @@
-# Shared by run.sh and test.sh: packages, builds, a wine prefix and a display.
+# Shared by the scripts: packages, builds, a wine prefix and a display.
 # Sourced, not run.
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+# The build folders of the presets of the same names in CMakePresets.json.
 BUILD_NATIVE="$ROOT/build/native"
 BUILD_WINDOWS="$ROOT/build/mingw"
+BUILD_WINDOWS_CLANG="$ROOT/build/mingw-clang"
 
 PACKAGES="cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth x11-utils imagemagick clang libclang-rt-dev"
+  wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth x11-utils imagemagick clang lld libclang-rt-dev"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -24,11 +26,20 @@ ensure_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
-# Cross-compiles the Windows programs (warnings are errors).
-build_windows() {
-  cmake -S "$ROOT" -B "$BUILD_WINDOWS" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DVELMOROV_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
-  cmake --build "$BUILD_WINDOWS" -j"$(nproc)"
+# Configures and builds with a preset of CMakePresets.json, which holds every
+# build option; further arguments go to the build (--target ...). CMake reads
+# the presets from the working folder.
+build_preset() {
+  preset=$1
+  shift
+  (cd "$ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j"$(nproc)" "$@")
+}
+
+# Runs the tests of a preset; further arguments go to ctest (-R ...).
+test_preset() {
+  preset=$1
+  shift
+  (cd "$ROOT" && ctest --preset "$preset" "$@")
 }
 
 # A wine prefix of the project's own, made once per build folder.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets (clang++ with AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build/fuzz and runs each one for the given
-# number of seconds, starting from a copy of its seeds in
+# UndefinedBehaviorSanitizer) in build/fuzz, preset "fuzz", and runs each one
+# for the given number of seconds, starting from a copy of its seeds in
 # tests/fuzz/corpus/<target>. Fails when any target finds a crash, a hang or
 # a broken property; the input that shows it is kept in build/fuzz/findings.
 #   scripts/fuzz.sh SECONDS_PER_TARGET
@@ -9,12 +9,10 @@ set -eu
 . "$(dirname "$0")/common.sh"
 
 SECONDS_PER_TARGET=${1:?usage: fuzz.sh SECONDS_PER_TARGET}
-BUILD_FUZZ="$ROOT/build/fuzz"
+BUILD_FUZZ="$ROOT/build/fuzz"   # the preset's build folder
 
-ensure_packages clang libclang-rt-dev
-cmake -S "$ROOT" -B "$BUILD_FUZZ" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELMOROV_FUZZ=ON >/dev/null
-cmake --build "$BUILD_FUZZ" -j"$(nproc)" --target velmorov_fuzz_targets
+ensure_packages
+build_preset fuzz
 
 # The runs add inputs to a copy, so that the committed seeds stay as they are.
 WORK=$(mktemp -d)

@@ -6,9 +6,7 @@ set -eu
 . "$(dirname "$0")/common.sh"
 
 ensure_packages
-cmake -S "$ROOT" -B "$BUILD_WINDOWS" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD_WINDOWS" -j"$(nproc)" --target velmorov velmorov_standin
+build_preset mingw --target velmorov velmorov_standin
 prepare_wine
 ensure_display
 trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT

@@ -1,16 +1,38 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: the
 # portable core natively, then the Windows programs and their end-to-end
-# tests under wine on Xvfb.
+# tests under wine on Xvfb, then the Windows program built a second time with
+# clang, which rejects code that only GCC accepts.
 set -eu
 . "$(dirname "$0")/common.sh"
+
+# Starts a Windows program under wine and fails unless it shows a window
+# within 20 s; then ends it. Wine names a program's windows after its file
+# in lower case; "Default IME" is made with the first window, so is no proof.
+shows_window() {
+  program=$1
+  class=$(basename "$program" | tr '[:upper:]' '[:lower:]')
+  wine "$program" &
+  pid=$!
+  for _ in $(seq 40); do
+    if xwininfo -root -tree 2>/dev/null | grep -F "(\"$class\"" | grep -qvF '"Default IME"'; then
+      kill "$pid"
+      wait "$pid" 2>/dev/null || true
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill "$pid" 2>/dev/null || true
+  echo "$program showed no window under wine" >&2
+  return 1
+}
 
 ensure_packages
 
 echo "== Native build and unit tests"
-cmake -S "$ROOT" -B "$BUILD_NATIVE" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMOROV_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$BUILD_NATIVE" -j"$(nproc)"
-ctest --test-dir "$BUILD_NATIVE" --output-on-failure
+build_preset native
+test_preset native
 
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 sh "$ROOT/scripts/sanitize.sh"
@@ -18,12 +40,17 @@ echo "== Fuzzing, 6 s per target"
 sh "$ROOT/scripts/fuzz.sh" 6
 
 echo "== Windows build, tests under wine"
-build_windows
+build_preset mingw
 prepare_wine
 sh "$ROOT/tests/e2e/prepare_wine_prefix.sh" >/dev/null 2>&1
 ensure_display
 trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 export VELMOROV_SHOTS="$ROOT/build/screenshots"
 mkdir -p "$VELMOROV_SHOTS"
-ctest --test-dir "$BUILD_WINDOWS" --output-on-failure
+test_preset mingw
 echo "Screenshots of every window: $VELMOROV_SHOTS"
+
+echo "== Windows build with clang: the trainer and the stand-in, imports, a start under wine"
+build_preset mingw-clang --target velmorov velmorov_standin
+test_preset mingw-clang -R ImportsOnlyWindowsDlls
+shows_window "$BUILD_WINDOWS_CLANG/src/Velmorov.exe"

@@ -1,9 +1,9 @@
 #include "actions/button_effect.h"
 
 #include "actions/basic_window.h"
+#include "actions/navigation.h"
 #include "actions/player_windows.h"
 #include "actions/skill_window.h"
-#include "shell/navigation.h"
 
 namespace velmorov {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "actions/window_name.h"
 #include "emulator/memory_action.h"
-#include "shell/layout.h"
 
 namespace velmorov {
 

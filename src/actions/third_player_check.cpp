@@ -8,18 +8,18 @@ namespace {
 
 constexpr std::string_view kModeWord = "203D4CD0";
 
-// A failed read gives -1, which counts as a third player present.
-int32_t ReadModeWord(const std::optional<ConsoleMemory>& console) {
-  if (!console) return -1;
-  return console->ReadInt32(static_cast<uint32_t>(ParseAddressText(kModeWord)), 0, false);
+// A word that cannot be read counts as a third player present.
+bool ReadsZero(const std::optional<ConsoleMemory>& console) {
+  const auto word = console ? console->ReadInt32(static_cast<uint32_t>(ParseAddressText(kModeWord))) : std::nullopt;
+  return word == 0;
 }
 
 }  // namespace
 
-ThirdPlayerVerdict CheckThirdPlayer(const EmulatorAccess& emulator) {
-  const auto console = OpenConsole(emulator);
-  if (ReadModeWord(console) != 0) return ThirdPlayerVerdict::OpenWindow;
-  if (ReadModeWord(console) == 0) return ThirdPlayerVerdict::ShowRefusal;
+ThirdPlayerVerdict CheckThirdPlayer(EmulatorAttachment& emulator) {
+  const std::optional<ConsoleMemory> console = emulator.Console().console;
+  if (!ReadsZero(console)) return ThirdPlayerVerdict::OpenWindow;
+  if (ReadsZero(console)) return ThirdPlayerVerdict::ShowRefusal;
   return ThirdPlayerVerdict::DoNothing;
 }
 

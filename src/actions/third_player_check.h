@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "emulator/emulator_access.h"
+#include "emulator/emulator_attachment.h"
 
 namespace velmorov {
 
@@ -16,6 +16,6 @@ enum class ThirdPlayerVerdict {
   DoNothing,    // 0 at the first read, not at the second
 };
 
-ThirdPlayerVerdict CheckThirdPlayer(const EmulatorAccess& emulator);
+ThirdPlayerVerdict CheckThirdPlayer(EmulatorAttachment& emulator);
 
 }  // namespace velmorov

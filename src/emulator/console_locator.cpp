@@ -34,7 +34,7 @@ constexpr uint64_t kOrdinalsAt = 36;
 // An emulator exports a handful of names; a larger table is not read.
 constexpr uint32_t kMaxExportSpan = 0x10000;
 
-constexpr ConsoleBase kLegacy{ConsoleBaseKind::Legacy, kConsoleMemoryBase};
+constexpr ConsoleBaseSource kLegacy{ConsoleBaseKind::Legacy};
 
 // Bytes copied from the image, addressed by their offset in the image (RVA).
 struct ImageBytes {
@@ -64,10 +64,10 @@ struct ImageBytes {
   }
 };
 
-std::optional<ImageBytes> ReadImage(const ProcessMemory& memory, uint32_t processId, uint64_t imageBase,
-                                    uint64_t rva, uint64_t size) {
+std::optional<ImageBytes> ReadImage(const EmulatorProcess& process, uint64_t imageBase, uint64_t rva,
+                                    uint64_t size) {
   ImageBytes image{rva, std::vector<std::byte>(size)};
-  if (!memory.Read(processId, imageBase + rva, image.bytes)) return std::nullopt;
+  if (!process.Read(imageBase + rva, image.bytes)) return std::nullopt;
   return image;
 }
 
@@ -136,21 +136,11 @@ std::optional<uint64_t> ExportedRva(const ImageBytes& exports, std::string_view 
   return 0;
 }
 
-ConsoleBase BaseHeldAt(const ProcessMemory& memory, uint32_t processId, uint64_t imageBase, uint64_t rva,
-                       uint64_t pointerSize) {
-  const auto variable = ReadImage(memory, processId, imageBase, rva, pointerSize);
-  const auto base = variable ? variable->Field(rva, pointerSize) : std::nullopt;
-  if (!base || *base > std::numeric_limits<uint64_t>::max() - kConsoleMemorySize) return {};
-  if (*base == 0) return {ConsoleBaseKind::NotYet};
-  return {ConsoleBaseKind::Exported, *base};
-}
-
 }  // namespace
 
-// Three reads, whatever the image: its first page, its export table whole,
-// and the pointer. A press pays for them every time, as nothing survives it.
-ConsoleBase LocateConsoleBase(const ProcessMemory& memory, uint32_t processId, uint64_t imageBase) {
-  const auto headers = ReadImage(memory, processId, imageBase, 0, kHeaderSpan);
+// Two reads, whatever the image: its first page and its export table whole.
+ConsoleBaseSource FindConsoleBaseSource(const EmulatorProcess& process, uint64_t imageBase) {
+  const auto headers = ReadImage(process, imageBase, 0, kHeaderSpan);
   const auto layout = headers ? LayoutOf(*headers) : std::nullopt;
   if (!layout || imageBase > std::numeric_limits<uint64_t>::max() - layout->sizeOfImage) return {};
   if (layout->exportRva == 0) return kLegacy;
@@ -158,12 +148,29 @@ ConsoleBase LocateConsoleBase(const ProcessMemory& memory, uint32_t processId, u
       !layout->Holds(layout->exportRva, layout->exportSize)) {
     return {};
   }
-  const auto exports = ReadImage(memory, processId, imageBase, layout->exportRva, layout->exportSize);
+  const auto exports = ReadImage(process, imageBase, layout->exportRva, layout->exportSize);
   const auto rva = exports ? ExportedRva(*exports, kConsoleBaseExport) : std::nullopt;
   if (!rva) return {};
   if (*rva == 0) return kLegacy;
   if (!layout->Holds(*rva, layout->pointerSize)) return {};
-  return BaseHeldAt(memory, processId, imageBase, *rva, layout->pointerSize);
+  return {ConsoleBaseKind::Exported, imageBase + *rva, layout->pointerSize};
+}
+
+ConsoleBase ReadConsoleBase(const EmulatorProcess& process, const ConsoleBaseSource& source) {
+  switch (source.kind) {
+    case ConsoleBaseKind::Legacy:
+      if (!process.IsCommitted(kConsoleMemoryBase, kConsoleMemorySize)) return {ConsoleBaseKind::NotYet};
+      return {ConsoleBaseKind::Legacy, kConsoleMemoryBase};
+    case ConsoleBaseKind::Exported: {
+      const auto variable = ReadImage(process, source.variable, 0, source.width);
+      const auto base = variable ? variable->Field(0, source.width) : std::nullopt;
+      if (!base || *base > std::numeric_limits<uint64_t>::max() - kConsoleMemorySize) return {};
+      if (*base == 0) return {ConsoleBaseKind::NotYet};
+      return {ConsoleBaseKind::Exported, *base};
+    }
+    default:
+      return {};
+  }
 }
 
 }  // namespace velmorov

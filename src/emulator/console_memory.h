@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <memory>
+#include <optional>
 
-#include "emulator/process_memory.h"
+#include "emulator/emulator_process.h"
 
 namespace velmorov {
 
@@ -14,24 +15,24 @@ inline constexpr uint32_t kConsoleMemorySize = 32u << 20;
 
 class ConsoleMemory {
  public:
-  ConsoleMemory(const ProcessMemory& memory, uint32_t processId, uint64_t hostBase = kConsoleMemoryBase)
-      : memory_(memory), processId_(processId), hostBase_(hostBase) {}
+  ConsoleMemory(std::shared_ptr<const EmulatorProcess> process, uint64_t hostBase)
+      : process_(std::move(process)), hostBase_(hostBase) {}
 
-  uint32_t processId() const { return processId_; }
-
-  // Whether the word at address lies wholly inside the console main memory.
+  // Whether the word at address lies wholly inside the console main memory,
+  // on a word boundary, as every word the game keeps does.
   static bool Holds(uint32_t address);
 
-  // Word operations of the process memory, refused outside the console
-  // main memory: a read there fails, a write there writes nothing.
-  int32_t ReadInt32(uint32_t address, int32_t fallback, bool useFallback) const;
+  // Word operations of the process, refused outside the console main
+  // memory: a read there fails, a write there writes nothing.
+  std::optional<int32_t> ReadInt32(uint32_t address) const;
   bool WriteInt32(uint32_t address, int32_t value) const;
 
  private:
   uint64_t HostAddress(uint32_t address) const { return hostBase_ + (address - kConsoleMemoryBase); }
 
-  const ProcessMemory& memory_;
-  uint32_t processId_;
+  // Shared, so that a re-attach on another thread cannot close the handle
+  // under a press that is still using it.
+  std::shared_ptr<const EmulatorProcess> process_;
   uint64_t hostBase_;
 };
 
@@ -39,9 +40,5 @@ class ConsoleMemory {
 inline uint32_t PointerTargetOf(int32_t slotValue, uint32_t offset) {
   return static_cast<uint32_t>(slotValue) + offset;
 }
-
-// Reads the slot (a failed read counts as -1) and adds the offset.
-uint32_t ResolvePointerTarget(const ConsoleMemory& console, std::string_view slotText,
-                              std::string_view offsetText);
 
 }  // namespace velmorov

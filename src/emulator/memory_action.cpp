@@ -1,6 +1,5 @@
 #include "emulator/memory_action.h"
 
-#include <vector>
 
 #include "emulator/text.h"
 
@@ -11,11 +10,19 @@ namespace {
 uint32_t AddressOf(std::string_view text) { return static_cast<uint32_t>(ParseAddressText(text)); }
 
 // A guest address held in a slot or chain word: a failed read or 0 means
-// there is no record to follow.
+// there is no record to follow, and the game keeps its records on word
+// boundaries, so anything else is no record either.
 std::optional<int32_t> ReadPointer(const ConsoleMemory& console, uint32_t address) {
-  const int32_t value = console.ReadInt32(address, 0, true);
-  if (value == 0) return std::nullopt;
+  const auto value = console.ReadInt32(address);
+  if (!value || *value == 0 || *value % 4 != 0) return std::nullopt;
   return value;
+}
+
+PressStatus StatusOf(ConsoleStatus status) {
+  switch (status) {
+    case ConsoleStatus::AccessDenied: return PressStatus::AccessDenied;
+    default: return PressStatus::NothingWritten;
+  }
 }
 
 }  // namespace
@@ -26,6 +33,21 @@ std::optional<uint32_t> ValueOf(const ValueSource& source, const BoxTextReader& 
   if (const auto whole = ValueTextToInt(text)) return static_cast<uint32_t>(*whole);
   if (source.acceptsDecimal) return DecimalTextToFloatBits(text);
   return std::nullopt;
+}
+
+std::optional<TakenAction> TakeValues(const MemoryAction& action, const BoxTextReader& boxText,
+                                      PressOutcome& refusal) {
+  TakenAction taken{action};
+  for (size_t i = 0; i < action.count; ++i) {
+    const ValueSource& source = action.writes[i].value;
+    const auto value = ValueOf(source, boxText);
+    if (!value) {
+      refusal = {PressStatus::BadValue, source.editBox, source.acceptsDecimal};
+      return std::nullopt;
+    }
+    taken.words[i] = *value;
+  }
+  return taken;
 }
 
 std::optional<uint32_t> TargetOf(const ConsoleMemory& console, const Target& target) {
@@ -40,26 +62,29 @@ std::optional<uint32_t> TargetOf(const ConsoleMemory& console, const Target& tar
   return address;
 }
 
-PressOutcome RunMemoryAction(const EmulatorAccess& emulator, const MemoryAction& action,
-                             const BoxTextReader& boxText) {
-  std::vector<uint32_t> values;
-  for (const MemoryWrite& write : action.Writes()) {
-    const auto value = ValueOf(write.value, boxText);
-    if (!value) return {PressStatus::BadValue, write.value.editBox, write.value.acceptsDecimal};
-    values.push_back(*value);
-  }
-  const auto console = OpenConsole(emulator);
-  if (!console) return {PressStatus::NothingWritten};
-  std::vector<uint32_t> targets;
-  for (const MemoryWrite& write : action.Writes()) {
-    const auto target = TargetOf(*console, write.target);
+PressOutcome WriteAction(const ConsoleMemory& console, const TakenAction& taken) {
+  const size_t count = taken.action.count;
+  std::array<uint32_t, kMaxWrites> targets{};
+  for (size_t i = 0; i < count; ++i) {
+    const auto target = TargetOf(console, taken.action.writes[i].target);
     if (!target) return {PressStatus::NothingWritten};
-    targets.push_back(*target);
+    targets[i] = *target;
   }
-  for (size_t i = 0; i < targets.size(); ++i) {
-    console->WriteInt32(targets[i], static_cast<int32_t>(values[i]));
+  bool allWritten = true;
+  for (size_t i = 0; i < count; ++i) {
+    allWritten = console.WriteInt32(targets[i], static_cast<int32_t>(taken.words[i])) && allWritten;
   }
-  return {PressStatus::Written};
+  return {allWritten ? PressStatus::Written : PressStatus::WriteFailed};
+}
+
+PressOutcome RunMemoryAction(EmulatorAttachment& emulator, const MemoryAction& action,
+                             const BoxTextReader& boxText) {
+  PressOutcome refusal;
+  const auto taken = TakeValues(action, boxText, refusal);
+  if (!taken) return refusal;
+  const ConsoleAccess access = emulator.Console();
+  if (!access.console) return {StatusOf(access.status), 0, false, access.firstDenial};
+  return WriteAction(*access.console, *taken);
 }
 
 }  // namespace velmorov

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "emulator/emulator_access.h"
+#include "emulator/emulator_attachment.h"
 
 namespace velmorov {
 
@@ -69,8 +69,11 @@ struct MemoryAction {
 };
 
 enum class PressStatus {
-  Written,         // every write was made (whether the emulator took it is not asked)
-  NothingWritten,  // no emulator, or a target outside the console memory
+  Written,         // every write was made
+  NothingWritten,  // no emulator or console memory, or a target that is not
+                   // a word of the console memory (no record, say)
+  AccessDenied,    // the emulator runs but may not be opened; nothing written
+  WriteFailed,     // the targets were there but a write failed
   BadValue,        // an edit box holds no number; nothing was written
 };
 
@@ -78,6 +81,9 @@ struct PressOutcome {
   PressStatus status = PressStatus::NothingWritten;
   int editBox = 0;              // with BadValue: the box to correct
   bool acceptsDecimal = false;  // with BadValue: whether a decimal would do
+  bool firstDenial = false;     // with AccessDenied: the first of this run
+
+  bool operator==(const PressOutcome&) const = default;
 };
 
 using BoxTextReader = std::function<std::string(int editBox)>;
@@ -85,14 +91,30 @@ using BoxTextReader = std::function<std::string(int editBox)>;
 // The value of a source, reading the box when it names one.
 std::optional<uint32_t> ValueOf(const ValueSource& source, const BoxTextReader& boxText);
 
-// The target's address; nullopt when a slot or chain word cannot be read or
-// holds 0 (no record), or the target leaves the console memory.
+// An action with the word of each write taken: what a press writes, and what
+// a lock or a key keeps to write again later without its window.
+struct TakenAction {
+  MemoryAction action;
+  std::array<uint32_t, kMaxWrites> words{};
+};
+
+// Reads and converts every box value now; nullopt when a box holds no
+// number, and refusal then says which.
+std::optional<TakenAction> TakeValues(const MemoryAction& action, const BoxTextReader& boxText,
+                                      PressOutcome& refusal);
+
+// The target's address; nullopt when a slot or chain word cannot be read,
+// holds 0 (no record) or is no word address, or the target is no word of
+// the console memory.
 std::optional<uint32_t> TargetOf(const ConsoleMemory& console, const Target& target);
 
-// One press: takes every value, looks the emulator up, resolves every target
-// (each slot read afresh), then writes in order. Writes nothing unless all
-// of this succeeded.
-PressOutcome RunMemoryAction(const EmulatorAccess& emulator, const MemoryAction& action,
+// Resolves every target (each slot read afresh), then writes in order;
+// writes nothing unless every target resolved.
+PressOutcome WriteAction(const ConsoleMemory& console, const TakenAction& taken);
+
+// One press: takes every value, gets the emulator's console memory, then
+// writes as WriteAction does.
+PressOutcome RunMemoryAction(EmulatorAttachment& emulator, const MemoryAction& action,
                              const BoxTextReader& boxText);
 
 }  // namespace velmorov

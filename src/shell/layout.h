@@ -6,9 +6,9 @@
 #include <span>
 #include <string_view>
 
-namespace velmorov {
+#include "actions/window_name.h"
 
-enum class WindowName : uint8_t { Menu, Basic, Chooser, Skill, Player1P, Player2P, Player3P };
+namespace velmorov {
 
 enum class ControlKind : uint8_t {
   PushButton,  // 按钮N

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
 
+#include "actions/player_rows.h"
 #include "shell/info_texts.h"
 #include "shell/layout.h"
 
@@ -79,56 +81,79 @@ constexpr ControlSpec kChooserControls[] = {
 };
 
 // The three player windows share one layout but name its controls each in
-// their own way. A row holds a control's number in PlayerWindow1P, 2P and 3P
-// and its place in PlayerWindow2P.
-enum PlayerColumn : size_t { k1P, k2P, k3P };
-
+// their own way: a button takes its numbers from the player row of its
+// caption, an edit box from its PlayerBox; a label has one number in all.
+// The places are those of PlayerWindow2P.
 struct PlayerControl {
   ControlKind kind;
-  std::array<int, 3> number;
   std::string_view text;
   int left, top, width, height;
+  PlayerBox box = kPlayerBoxCount;  // an edit box's
+  int label = 0;                    // 标签N
 };
 
+constexpr PlayerControl PlayerButton(std::string_view caption, int left, int top, int width, int height) {
+  return {ControlKind::PushButton, caption, left, top, width, height};
+}
+constexpr PlayerControl PlayerEdit(PlayerBox box, int left, int top, int width, int height) {
+  return {ControlKind::EditBox, {}, left, top, width, height, box};
+}
+constexpr PlayerControl PlayerLabel(int number, std::string_view caption, int left, int top, int width, int height) {
+  return {ControlKind::Label, caption, left, top, width, height, kPlayerBoxCount, number};
+}
+
 constexpr PlayerControl kPlayerControls[] = {
-    {ControlKind::PushButton, {6, 1, 15}, "满血", 8, 8, 72, 32},
-    {ControlKind::PushButton, {7, 2, 14}, "死亡", 80, 8, 72, 32},
-    {ControlKind::PushButton, {8, 3, 13}, "满眩晕", 152, 8, 72, 32},
-    {ControlKind::PushButton, {9, 4, 12}, "空眩晕", 224, 8, 72, 32},
-    {ControlKind::PushButton, {2, 6, 2}, "变态攻击力开", 296, 8, 80, 32},
-    {ControlKind::PushButton, {3, 7, 3}, "变态攻击力关", 376, 8, 80, 32},
-    {ControlKind::PushButton, {10, 5, 11}, "血量自定义", 8, 40, 72, 32},
-    {ControlKind::EditBox, {2, 1, 3}, "", 80, 40, 144, 32},
-    {ControlKind::PushButton, {4, 10, 4}, "反投技开启", 224, 40, 72, 32},
-    {ControlKind::PushButton, {11, 11, 1}, "反投技血量自定义", 296, 40, 72, 64},
-    {ControlKind::EditBox, {4, 4, 4}, "", 368, 40, 80, 64},
-    {ControlKind::PushButton, {1, 8, 6}, "形态", 8, 72, 72, 32},
-    {ControlKind::EditBox, {1, 2, 1}, "", 80, 72, 144, 32},
-    {ControlKind::PushButton, {5, 9, 5}, "反投技关闭", 224, 72, 72, 32},
-    {ControlKind::PushButton, {15, 15, 7}, "角色加速", 8, 104, 88, 40},
-    {ControlKind::PushButton, {14, 14, 8}, "分身第一形态", 96, 104, 88, 40},
-    {ControlKind::PushButton, {16, 16, 16}, "分身第二形态", 184, 104, 88, 40},
-    {ControlKind::PushButton, {17, 17, 17}, "角色变大", 272, 104, 56, 40},
-    {ControlKind::PushButton, {18, 18, 18}, "角色变小", 328, 104, 56, 40},
-    {ControlKind::PushButton, {19, 19, 19}, "角色正常", 384, 104, 64, 40},
-    {ControlKind::PushButton, {12, 12, 10}, "转cpu开", 8, 144, 128, 64},
-    {ControlKind::PushButton, {13, 13, 9}, "转cpu关", 136, 144, 128, 64},
-    {ControlKind::PushButton, {23, 23, 23}, "角色变肉开", 264, 144, 72, 64},
-    {ControlKind::PushButton, {24, 24, 24}, "角色变肉关", 336, 144, 72, 64},
-    {ControlKind::PushButton, {27, 27, 27}, "浮空开", 408, 144, 24, 64},
-    {ControlKind::PushButton, {28, 28, 29}, "浮空关", 432, 144, 16, 64},
-    {ControlKind::Label, {1, 1, 1}, "大小自定义", 8, 208, 80, 32},
-    {ControlKind::PushButton, {25, 25, 25}, "霸体开", 224, 208, 72, 64},
-    {ControlKind::Label, {2, 2, 2}, "金古桥专属(故事模式用）", 296, 208, 136, 32},
-    {ControlKind::PushButton, {20, 20, 20}, "长", 8, 240, 72, 32},
-    {ControlKind::EditBox, {3, 3, 2}, "", 80, 240, 144, 32},
-    {ControlKind::PushButton, {26, 26, 26}, "拿船", 296, 240, 72, 88},
-    {ControlKind::PushButton, {21, 21, 21}, "宽", 8, 272, 72, 32},
-    {ControlKind::EditBox, {5, 5, 5}, "", 80, 272, 144, 32},
-    {ControlKind::PushButton, {29, 29, 28}, "霸体关", 224, 272, 72, 64},
-    {ControlKind::PushButton, {22, 22, 22}, "高", 8, 304, 72, 32},
-    {ControlKind::EditBox, {6, 6, 6}, "", 80, 304, 144, 32},
+    PlayerButton("满血", 8, 8, 72, 32),
+    PlayerButton("死亡", 80, 8, 72, 32),
+    PlayerButton("满眩晕", 152, 8, 72, 32),
+    PlayerButton("空眩晕", 224, 8, 72, 32),
+    PlayerButton("变态攻击力开", 296, 8, 80, 32),
+    PlayerButton("变态攻击力关", 376, 8, 80, 32),
+    PlayerButton("血量自定义", 8, 40, 72, 32),
+    PlayerEdit(kHealthBox, 80, 40, 144, 32),
+    PlayerButton("反投技开启", 224, 40, 72, 32),
+    PlayerButton("反投技血量自定义", 296, 40, 72, 64),
+    PlayerEdit(kAntiThrowBox, 368, 40, 80, 64),
+    PlayerButton("形态", 8, 72, 72, 32),
+    PlayerEdit(kFormBox, 80, 72, 144, 32),
+    PlayerButton("反投技关闭", 224, 72, 72, 32),
+    PlayerButton("角色加速", 8, 104, 88, 40),
+    PlayerButton("分身第一形态", 96, 104, 88, 40),
+    PlayerButton("分身第二形态", 184, 104, 88, 40),
+    PlayerButton("角色变大", 272, 104, 56, 40),
+    PlayerButton("角色变小", 328, 104, 56, 40),
+    PlayerButton("角色正常", 384, 104, 64, 40),
+    PlayerButton("转cpu开", 8, 144, 128, 64),
+    PlayerButton("转cpu关", 136, 144, 128, 64),
+    PlayerButton("角色变肉开", 264, 144, 72, 64),
+    PlayerButton("角色变肉关", 336, 144, 72, 64),
+    PlayerButton("浮空开", 408, 144, 24, 64),
+    PlayerButton("浮空关", 432, 144, 16, 64),
+    PlayerLabel(1, "大小自定义", 8, 208, 80, 32),
+    PlayerButton("霸体开", 224, 208, 72, 64),
+    PlayerLabel(2, "金古桥专属(故事模式用）", 296, 208, 136, 32),
+    PlayerButton("长", 8, 240, 72, 32),
+    PlayerEdit(kLengthBox, 80, 240, 144, 32),
+    PlayerButton("拿船", 296, 240, 72, 88),
+    PlayerButton("宽", 8, 272, 72, 32),
+    PlayerEdit(kWidthBox, 80, 272, 144, 32),
+    PlayerButton("霸体关", 224, 272, 72, 64),
+    PlayerButton("高", 8, 304, 72, 32),
+    PlayerEdit(kHeightBox, 80, 304, 144, 32),
 };
+
+// The control's number in a player window; 0 for a button without a player row.
+constexpr int PlayerNumber(const PlayerControl& control, size_t column) {
+  switch (control.kind) {
+    case ControlKind::PushButton:
+      for (const PlayerAction& row : kPlayerActions) {
+        if (row.caption == control.text) return row.button[column];
+      }
+      return 0;
+    case ControlKind::EditBox: return kPlayerBoxes[control.box][column];
+    default: return control.label;
+  }
+}
 
 // Where a player window departs from PlayerWindow2P, found by the control's
 // shared text; a size of 0 and an empty text keep the shared value.
@@ -149,12 +174,13 @@ constexpr PlayerDifference k3PDifferences[] = {
     {.sharedText = "拿船", .height = 96},
 };
 
-constexpr auto PlayerControls(PlayerColumn column, std::span<const PlayerDifference> differences) {
+constexpr auto PlayerControls(WindowName window, std::span<const PlayerDifference> differences) {
   std::array<ControlSpec, std::size(kPlayerControls)> controls{};
   for (size_t i = 0; i < controls.size(); ++i) {
     const PlayerControl& shared = kPlayerControls[i];
     ControlSpec& control = controls[i];
-    control = {shared.kind, shared.number[column], shared.text, shared.left, shared.top, shared.width, shared.height};
+    control = {shared.kind, PlayerNumber(shared, PlayerColumn(window)), shared.text, shared.left, shared.top,
+               shared.width, shared.height};
     for (const PlayerDifference& difference : differences) {
       if (difference.sharedText != shared.text) continue;
       if (difference.width != 0) control.width = difference.width;
@@ -165,9 +191,12 @@ constexpr auto PlayerControls(PlayerColumn column, std::span<const PlayerDiffere
   return controls;
 }
 
-constexpr auto kPlayer1PControls = PlayerControls(k1P, k1PDifferences);
-constexpr auto kPlayer2PControls = PlayerControls(k2P, {});
-constexpr auto kPlayer3PControls = PlayerControls(k3P, k3PDifferences);
+constexpr auto kPlayer1PControls = PlayerControls(WindowName::Player1P, k1PDifferences);
+constexpr auto kPlayer2PControls = PlayerControls(WindowName::Player2P, {});
+constexpr auto kPlayer3PControls = PlayerControls(WindowName::Player3P, k3PDifferences);
+
+// Every button of the player windows has its player row.
+static_assert(std::ranges::none_of(kPlayer2PControls, [](const ControlSpec& c) { return c.number == 0; }));
 
 // Indexed by WindowName.
 constexpr WindowLayout kLayouts[] = {

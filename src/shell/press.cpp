@@ -9,7 +9,7 @@ namespace {
 
 struct EffectRunner {
   WindowName window;
-  const EmulatorAccess& emulator;
+  EmulatorAttachment& emulator;
   WindowUi& ui;
 
   void operator()(const OpenWindow& open) const { ui.OpenModal(open.window); }
@@ -24,14 +24,16 @@ struct EffectRunner {
   void operator()(const MemoryAction& action) const {
     const PressOutcome outcome =
         RunMemoryAction(emulator, action, [this](int editBox) { return ui.BoxText(editBox); });
-    if (outcome.status != PressStatus::BadValue) return;
-    ui.ShowHint(outcome.editBox, outcome.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
+    if (outcome.status == PressStatus::BadValue) {
+      ui.ShowHint(outcome.editBox, outcome.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
+    }
+    if (outcome.status == PressStatus::AccessDenied && outcome.firstDenial) ui.ShowMessage(kNoAccessMessage);
   }
 };
 
 }  // namespace
 
-void PressButton(WindowName window, int button, const EmulatorAccess& emulator, WindowUi& ui) {
+void PressButton(WindowName window, int button, EmulatorAttachment& emulator, WindowUi& ui) {
   if (const auto effect = EffectOf(window, button)) std::visit(EffectRunner{window, emulator, ui}, *effect);
 }
 

@@ -4,19 +4,23 @@
 #include <string>
 #include <string_view>
 
-#include "emulator/emulator_access.h"
+#include "emulator/emulator_attachment.h"
 #include "shell/layout.h"
 
 namespace velmorov {
 
 inline constexpr std::string_view kWholeNumberHint = "请输入整数";
 inline constexpr std::string_view kScaleNumberHint = "请输入整数或小数，如 1.5";
+// Shown once per run, at the first press that finds the emulator but may not open it.
+inline constexpr std::string_view kNoAccessMessage =
+    "无法访问模拟器进程。如果模拟器以管理员身份运行，请也以管理员身份运行本修改器。";
 
 // The operations a window offers to its buttons.
 class WindowUi {
  public:
   virtual ~WindowUi() = default;
   virtual std::string BoxText(int editBox) = 0;
+  virtual void SetBoxText(int editBox, std::string_view text) = 0;
   // Points the user at a box whose text is no number.
   virtual void ShowHint(int editBox, std::string_view hint) = 0;
   // Returns once the opened window has been closed.
@@ -25,6 +29,6 @@ class WindowUi {
 };
 
 // Runs 按钮N's row of the window; a number without a row does nothing.
-void PressButton(WindowName window, int button, const EmulatorAccess& emulator, WindowUi& ui);
+void PressButton(WindowName window, int button, EmulatorAttachment& emulator, WindowUi& ui);
 
 }  // namespace velmorov

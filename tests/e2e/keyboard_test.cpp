@@ -7,6 +7,7 @@
 
 #include "desktop_test.h"
 #include "expected_windows.h"
+#include "message_box.h"
 #include "remote_window.h"
 #include "screenshot.h"
 #include "standin.h"
@@ -50,6 +51,7 @@ TEST_F(KeyboardTest, EnterInABoxPressesTheButtonOfItsRow) {
 
 TEST_F(KeyboardTest, TabMovesThroughTheControlsInLayoutOrder) {
   const Trainer trainer;
+  PressOk(trainer.WaitForMessageBox());  // the usage message, over the menu
   const HWND skill = trainer.Show(Window::Skill);
   WaitUntilDrawn(skill);
   // From L1's box on to L2, its box and R1: row by row from the top. (The
@@ -66,6 +68,7 @@ TEST_F(KeyboardTest, TabMovesThroughTheControlsInLayoutOrder) {
 
 TEST_F(KeyboardTest, EscClosesAWindowOpenedOverAnother) {
   const Trainer trainer;
+  PressOk(trainer.WaitForMessageBox());  // the usage message, over the menu
   const HWND skill = trainer.Show(Window::Skill);
   WaitUntilDrawn(skill);
   const HWND menu = Owner(skill);

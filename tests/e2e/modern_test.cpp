@@ -1,10 +1,14 @@
 // Today's PCSX2 keeps the console memory where the system puts it and
 // exports its address as EEmem: the same buttons reach it there, and with
-// the export at 0 (no game yet) they write nothing anywhere.
+// the export at 0 (no game yet) they write nothing anywhere. Some 64-bit
+// builds kept it elsewhere and exported nothing: there too nothing may be
+// written. The stand-in keeps a decoy at 0x20000000 in these modes, so a
+// write meant for the old fixed layout shows.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
 
 #include "action_rows.h"
@@ -28,7 +32,6 @@ using ModernEmulatorTest = DesktopTest;
 TEST_F(ModernEmulatorTest, PressesLandAtTheExportedBaseAndNothingAtTheOldOne) {
   PressRig rig(L"--modern");
   ASSERT_NE(rig.standIn.console().hostBase(), kConsoleMemoryBase);
-  ASSERT_TRUE(LegacyConsoleRangeIsFree(rig.standIn.id())) << "the stand-in has memory where PCSX2 1.6 keeps it";
   // The third-player check reads its word at the exported base too; slot,
   // chain and box rows.
   const HWND third = OpenThirdPlayerWindow(rig.trainer, rig.checker);
@@ -46,12 +49,13 @@ TEST_F(ModernEmulatorTest, PressesLandAtTheExportedBaseAndNothingAtTheOldOne) {
     rig.trainer.CloseAndWait(window);
   }
   EXPECT_TRUE(rig.checker.MemoryAsExpected()) << "after the windows closed";
+  EXPECT_TRUE(DecoyIntact(rig.standIn.id()));
 }
 
-TEST_F(ModernEmulatorTest, ExportAtZeroMeansNoPressWritesAnything) {
-  PressRig rig(L"--modern-empty");
-  ASSERT_TRUE(LegacyConsoleRangeIsFree(rig.standIn.id())) << "the stand-in has memory where PCSX2 1.6 keeps it";
-
+// Clicks every button of the windows that write and checks that neither the
+// console memory nor the decoy changed.
+void ExpectNoPressWritesAnything(std::wstring_view standInOptions) {
+  PressRig rig(standInOptions);
   const WindowRows everyButton[] = {
       {Window::Player1P, PlayerRows(0)},
       {Window::Basic, BasicRows()},
@@ -61,6 +65,13 @@ TEST_F(ModernEmulatorTest, ExportAtZeroMeansNoPressWritesAnything) {
     PressChecker::ClickAllAndClose(rig.trainer, rig.trainer.Show(kind.window), kind.rows);
   }
   EXPECT_TRUE(rig.checker.MemoryAsExpected());
+  EXPECT_TRUE(DecoyIntact(rig.standIn.id()));
+}
+
+TEST_F(ModernEmulatorTest, ExportAtZeroMeansNoPressWritesAnything) { ExpectNoPressWritesAnything(L"--modern-empty"); }
+
+TEST_F(ModernEmulatorTest, NoExportAndNoFixedBaseMeansNoPressWritesAnything) {
+  ExpectNoPressWritesAnything(L"--unexported");
 }
 
 }  // namespace

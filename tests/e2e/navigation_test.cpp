@@ -48,6 +48,7 @@ using ModalityTest = DesktopTest;
 // close sent to it from elsewhere must not take it away.
 TEST_F(ModalityTest, AWindowUnderAnOpenOneIgnoresAClose) {
   const Trainer trainer;
+  PressOk(trainer.WaitForMessageBox());  // the usage message, over the menu
   const HWND player = trainer.Show(Window::Player2P);
   const HWND chooser = Owner(player);
   const HWND menu = Owner(chooser);
@@ -57,6 +58,24 @@ TEST_F(ModalityTest, AWindowUnderAnOpenOneIgnoresAClose) {
   EXPECT_TRUE(IsWindow(menu) && IsWindow(chooser) && IsWindow(player));
   trainer.CloseAndWait(player);
   trainer.CloseAndWait(chooser);
+  EXPECT_TRUE(IsWindowEnabled(menu));
+}
+
+// Automation tools click with BM_CLICK, which reaches a button even when its
+// window takes no input. The menu under the chooser must not act on it: a
+// second chooser would re-enable the menu when it closed, under the first.
+TEST_F(ModalityTest, AWindowUnderAnOpenOneIgnoresItsButtons) {
+  const Trainer trainer;
+  PressOk(trainer.WaitForMessageBox());  // the usage message, over the menu
+  const HWND chooser = trainer.Show(Window::Chooser);
+  const HWND menu = Owner(chooser);
+  Click(GetDlgItem(menu, Expected(Window::Chooser).openerButton));
+  Settle(menu);
+  EXPECT_EQ(OpenWindowClasses(trainer.id()), ClassesOf(Stack(Window::Chooser))) << "windows open after the click";
+  EXPECT_FALSE(IsWindowEnabled(menu));
+  // Posted after the click, so handled after it.
+  trainer.CloseAndWait(chooser);
+  EXPECT_EQ(OpenWindowClasses(trainer.id()), ClassesOf({Window::Menu})) << "windows open after closing";
   EXPECT_TRUE(IsWindowEnabled(menu));
 }
 

@@ -21,7 +21,7 @@
 #include "actions/player_windows.h"
 #include "actions/skill_window.h"
 #include "desktop_test.h"
-#include "emulator/process_memory_win.h"
+#include "emulator/emulator_process_win.h"
 #include "expected_windows.h"
 #include "message_box.h"
 #include "process_usage.h"
@@ -34,6 +34,14 @@ namespace velmorov::e2e {
 namespace {
 
 constexpr int kDefaultPresses = 10000;
+
+// The legacy stand-in's console memory, opened as the trainer opens its
+// emulator, so that the test resolves targets as a press does.
+ConsoleMemory ConsoleOf(DWORD standInId) {
+  OpenedProcess opened = WindowsProcessOpener().Open(standInId);
+  if (!opened.process) throw std::runtime_error("cannot open the stand-in");
+  return ConsoleMemory(std::move(opened.process), kConsoleMemoryBase);
+}
 constexpr int kBatch = 40;  // clicks queued before waiting for the last to land
 // Growth the soak still counts as noise: the heap and wine's own caches move
 // a little between two readings of an idle program.
@@ -131,8 +139,7 @@ void PressRows(const StandIn& standIn, const Trainer& trainer, const PressedWind
   const HWND markerBox = GetDlgItem(window, EditBoxId(markerWrite.value.editBox));
   FillBoxes(window, rows);
 
-  const WindowsProcessMemory memory;
-  const ConsoleMemory console(memory, standIn.id());
+  const ConsoleMemory console = ConsoleOf(standIn.id());
   const auto boxText = [](int) { return WideToUtf8(kBoxText); };
   const auto markerAddress = TargetOf(console, markerWrite.target);
   ASSERT_TRUE(markerAddress);
@@ -243,8 +250,7 @@ TEST_F(SoakTest, EmulatorKilledMidRunLeavesLaterPressesSilentUntilANewOneStarts)
   Type(healthBox, L"4321");
   const std::set<std::string> windowsBefore = WindowClasses(trainer.id());
 
-  const WindowsProcessMemory memory;
-  const auto healthAddress = TargetOf(ConsoleMemory(memory, standIn->id()), ActionOf(health).Writes()[0].target);
+  const auto healthAddress = TargetOf(ConsoleOf(standIn->id()), ActionOf(health).Writes()[0].target);
   ASSERT_TRUE(healthAddress);
   constexpr uint32_t kUntouched = 0xDEADBEEF;
   standIn->WriteWord(*healthAddress, kUntouched);
@@ -268,7 +274,7 @@ TEST_F(SoakTest, EmulatorKilledMidRunLeavesLaterPressesSilentUntilANewOneStarts)
   EXPECT_EQ(WindowClasses(trainer.id()), windowsBefore);
 
   standIn.emplace();
-  const ConsoleMemory console(memory, standIn->id());
+  const ConsoleMemory console = ConsoleOf(standIn->id());
   const auto newHealthAddress = TargetOf(console, ActionOf(health).Writes()[0].target);
   const auto armour = std::ranges::find_if(rows, [](const ButtonRow* row) {
     return ActionOf(*row).Writes()[0].target.offsets[1].size() > 0;

@@ -1,14 +1,39 @@
 #include "standin_console.h"
 
+#include <cstdio>
 #include <span>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
-#include "emulator/process_memory_win.h"
-#include "emulator/unique_handle_win.h"
+#include "standin/decoy.h"
 
 namespace velmorov::e2e {
 namespace {
+
+constexpr DWORD kMemoryAccess = PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_VM_OPERATION | PROCESS_QUERY_INFORMATION;
+constexpr size_t kDifferencesShown = 8;
+
+UniqueHandle OpenStandIn(DWORD processId, DWORD access) {
+  UniqueHandle process(OpenProcess(access, FALSE, processId));
+  if (!process) throw std::runtime_error("cannot open the stand-in, error " + std::to_string(GetLastError()));
+  return process;
+}
+
+// A partial copy counts as a failure.
+bool ReadBytes(HANDLE process, uint64_t address, std::span<std::byte> into) {
+  SIZE_T copied = 0;
+  return ReadProcessMemory(process, reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(address)), into.data(),
+                           into.size(), &copied) &&
+         copied == into.size();
+}
+
+bool WriteBytes(HANDLE process, uint64_t address, std::span<const std::byte> from) {
+  SIZE_T copied = 0;
+  return WriteProcessMemory(process, reinterpret_cast<LPVOID>(static_cast<uintptr_t>(address)), from.data(),
+                            from.size(), &copied) &&
+         copied == from.size();
+}
 
 std::runtime_error MemoryError(const char* what, uint32_t guest) {
   std::ostringstream message;
@@ -22,25 +47,34 @@ ConsoleView ConsoleOf(const testing::ChildProcess& process) {
   return ConsoleView(process.Id(), *base);
 }
 
+std::string Hex(uint64_t value) {
+  char text[20];
+  std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
 }  // namespace
+
+ConsoleView::ConsoleView(DWORD processId, uint64_t hostBase)
+    : process_(OpenStandIn(processId, kMemoryAccess)), hostBase_(hostBase) {}
 
 uint32_t ConsoleView::Word(uint32_t guest) const {
   uint32_t word = 0;
-  if (!WindowsProcessMemory().Read(processId_, hostBase_ + guest, std::as_writable_bytes(std::span(&word, 1)))) {
+  if (!ReadBytes(process_.get(), hostBase_ + guest, std::as_writable_bytes(std::span(&word, 1)))) {
     throw MemoryError("read", guest);
   }
   return word;
 }
 
 void ConsoleView::SetWord(uint32_t guest, uint32_t value) const {
-  if (!WindowsProcessMemory().Write(processId_, hostBase_ + guest, std::as_bytes(std::span(&value, 1)))) {
+  if (!WriteBytes(process_.get(), hostBase_ + guest, std::as_bytes(std::span(&value, 1)))) {
     throw MemoryError("write", guest);
   }
 }
 
 std::vector<uint32_t> ConsoleView::Words(uint32_t bytes) const {
   std::vector<uint32_t> words(bytes / sizeof(uint32_t));
-  if (!WindowsProcessMemory().Read(processId_, hostBase_, std::as_writable_bytes(std::span(words)))) {
+  if (!ReadBytes(process_.get(), hostBase_, std::as_writable_bytes(std::span(words)))) {
     throw MemoryError("read", 0);
   }
   return words;
@@ -49,20 +83,31 @@ std::vector<uint32_t> ConsoleView::Words(uint32_t bytes) const {
 OptionedStandIn::OptionedStandIn(std::wstring_view options)
     : process_(testing::StandInExe(), options), console_(ConsoleOf(process_)) {}
 
-bool LegacyConsoleRangeIsFree(DWORD processId) {
-  const UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId));
-  if (!process) throw std::runtime_error("cannot ask the stand-in about its address space");
-  const uint64_t end = uint64_t{kConsoleMemoryBase} + kConsoleMemorySize;
-  for (uint64_t at = kConsoleMemoryBase; at < end;) {
-    MEMORY_BASIC_INFORMATION region{};
-    if (!VirtualQueryEx(process.get(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(at)), &region,
-                        sizeof region)) {
-      throw std::runtime_error("the stand-in's address space cannot be queried");
-    }
-    if (region.State != MEM_FREE) return false;
-    at = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
+// The decoy's size is asked of the address space: it is the committed
+// region that starts at 0x20000000, whatever the mode made it.
+::testing::AssertionResult DecoyIntact(DWORD processId) {
+  const UniqueHandle process = OpenStandIn(processId, PROCESS_VM_READ | PROCESS_QUERY_INFORMATION);
+  const auto* legacyBase = reinterpret_cast<LPCVOID>(uintptr_t{kConsoleMemoryBase});
+  MEMORY_BASIC_INFORMATION region{};
+  if (!VirtualQueryEx(process.get(), legacyBase, &region, sizeof region) || region.State != MEM_COMMIT) {
+    return ::testing::AssertionFailure() << "the stand-in has no decoy at " << Hex(kConsoleMemoryBase);
   }
-  return true;
+  std::vector<uint32_t> words(region.RegionSize / sizeof(uint32_t));
+  if (!ReadBytes(process.get(), kConsoleMemoryBase, std::as_writable_bytes(std::span(words)))) {
+    return ::testing::AssertionFailure() << "the decoy at " << Hex(kConsoleMemoryBase) << " cannot be read";
+  }
+  std::string differences;
+  size_t count = 0;
+  for (uint32_t index = 0; index < words.size(); ++index) {
+    const uint32_t expected = standin::DecoyWord(index);
+    if (words[index] != expected && ++count <= kDifferencesShown) {
+      differences += "\n  host " + Hex(kConsoleMemoryBase + uint64_t{index} * sizeof(uint32_t)) + ": " +
+                     Hex(words[index]) + ", the decoy's " + Hex(expected);
+    }
+  }
+  if (count == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << count << " words of the decoy at " << Hex(kConsoleMemoryBase)
+                                       << " were written" << differences;
 }
 
 }  // namespace velmorov::e2e

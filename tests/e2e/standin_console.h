@@ -5,12 +5,15 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "../win/standin_process_win.h"
 #include "emulator/console_memory.h"
+#include "emulator/unique_handle_win.h"
 
 namespace velmorov::e2e {
 
@@ -21,7 +24,8 @@ constexpr uint32_t Guest(uint32_t legacyHostAddress) { return legacyHostAddress 
 // Accesses throw std::runtime_error when the memory cannot be reached.
 class ConsoleView {
  public:
-  ConsoleView(DWORD processId, uint64_t hostBase) : processId_(processId), hostBase_(hostBase) {}
+  // Throws std::runtime_error when the process cannot be opened.
+  ConsoleView(DWORD processId, uint64_t hostBase);
 
   uint64_t hostBase() const { return hostBase_; }
 
@@ -32,7 +36,7 @@ class ConsoleView {
   std::vector<uint32_t> Words(uint32_t bytes = kConsoleMemorySize) const;
 
  private:
-  DWORD processId_;
+  UniqueHandle process_;
   uint64_t hostBase_;
 };
 
@@ -52,10 +56,9 @@ class OptionedStandIn {
   ConsoleView console_;
 };
 
-// Whether the process has nothing at all mapped at the host addresses where
-// PCSX2 up to 1.6 keeps the console memory, so that no write can land there.
-// Asked of the address space, because under wine a read where nothing is
-// mapped may succeed with zeros.
-bool LegacyConsoleRangeIsFree(DWORD processId);
+// Whether the decoy that a stand-in whose memory lies elsewhere keeps at
+// 0x20000000 is there and holds its pattern in every word, so that nothing
+// meant for the old fixed layout was written; names the words that differ.
+::testing::AssertionResult DecoyIntact(DWORD processId);
 
 }  // namespace velmorov::e2e

@@ -1,6 +1,6 @@
-// LocateConsoleBase over arbitrary bytes as the emulator's executable image:
-// it reads a few bounded ranges of the image, never writes, and its answer
-// is one that the bytes it read support.
+// The console base lookup over arbitrary bytes as the emulator's executable
+// image: it reads a few bounded ranges of the image, never writes, and its
+// answer is one that the bytes it read support.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,10 +19,9 @@ using velmorov::fuzz::Require;
 
 namespace {
 
-constexpr uint32_t kProcessId = 4242;
 constexpr uint64_t kPage = 0x1000;
-// A press pays for the lookup every time: a few small reads, whatever sizes
-// and counts the image claims.
+// A few small reads, whatever sizes and counts the image claims: the headers
+// and export table once per attachment, EEmem at every press.
 constexpr size_t kMaxReads = 3;
 constexpr uint64_t kReadBudget = 128 * 1024;
 // A usual 64-bit image base, and one so close to the top of the address
@@ -32,13 +31,17 @@ constexpr uint64_t kImageBases[] = {0x140000000, std::numeric_limits<uint64_t>::
 // The input mapped at base the way a loader maps an image: whole pages, so
 // that the bytes after the input up to its last page's end read as zeros,
 // and nothing outside them reads at all.
-class ImageMemory final : public velmorov::ProcessMemory {
+class ImageMemory final : public velmorov::EmulatorProcess {
  public:
   ImageMemory(std::span<const uint8_t> image, uint64_t base)
       : image_(image), base_(base), mapped_((image.size() + kPage - 1) / kPage * kPage) {}
 
-  bool Read(uint32_t processId, uint64_t address, std::span<std::byte> into) const override {
-    Require(processId == kProcessId, "the lookup reads the process it was given");
+  bool IsRunning() const override { return true; }
+  std::optional<uint64_t> MainModuleBase() const override { return base_; }
+  // The old layout's memory is all there.
+  bool IsCommitted(uint64_t, uint64_t) const override { return true; }
+
+  bool Read(uint64_t address, std::span<std::byte> into) const override {
     Require(into.size() <= kReadBudget - bytesRead_, "the lookup reads a bounded number of bytes");
     Require(++reads_ <= kMaxReads, "the lookup reads a bounded number of times");
     Require(address >= base_ && into.size() <= std::numeric_limits<uint64_t>::max() - address,
@@ -55,7 +58,7 @@ class ImageMemory final : public velmorov::ProcessMemory {
     return true;
   }
 
-  bool Write(uint32_t, uint64_t, std::span<const std::byte>) const override {
+  bool Write(uint64_t, std::span<const std::byte>) const override {
     Require(false, "the lookup never writes");
     return false;
   }
@@ -80,7 +83,8 @@ class ImageMemory final : public velmorov::ProcessMemory {
 
 void CheckAt(std::span<const uint8_t> image, uint64_t base) {
   const ImageMemory memory(image, base);
-  const ConsoleBase found = velmorov::LocateConsoleBase(memory, kProcessId, base);
+  const velmorov::ConsoleBaseSource source = velmorov::FindConsoleBaseSource(memory, base);
+  const ConsoleBase found = velmorov::ReadConsoleBase(memory, source);
   const bool isImage = image.size() >= 2 && image[0] == 'M' && image[1] == 'Z';
   switch (found.kind) {
     case ConsoleBaseKind::Legacy:
@@ -89,6 +93,8 @@ void CheckAt(std::span<const uint8_t> image, uint64_t base) {
       break;
     case ConsoleBaseKind::Exported:
       Require(isImage, "only an image's export table gives EEmem");
+      Require(source.variable >= base && (source.width == 4 || source.width == 8),
+              "EEmem is a pointer inside the image");
       Require(memory.LastPointerRead() == found.hostBase, "the base is the pointer the lookup read last");
       Require(found.hostBase != 0, "an exported base is not 0");
       Require(found.hostBase <= std::numeric_limits<uint64_t>::max() - velmorov::kConsoleMemorySize,

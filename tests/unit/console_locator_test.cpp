@@ -17,7 +17,6 @@ using testing::ExecutableContents;
 using testing::FakeEmulator;
 using testing::FakeExecutable;
 
-constexpr uint32_t kPid = FakeEmulator::kProcessId;
 // Where a modern emulator's console memory might lie: far from 0x20000000.
 constexpr uint64_t kModernBase = 0x7FF640000000;
 
@@ -29,7 +28,8 @@ FakeExecutable ModernExecutable(uint64_t eemem, bool pe32Plus = true) {
 }
 
 ConsoleBase Locate(const FakeEmulator& emulator) {
-  return LocateConsoleBase(emulator.memory, kPid, emulator.modules.mainModuleBase.value_or(0));
+  const auto& process = emulator.memory;
+  return ReadConsoleBase(process, FindConsoleBaseSource(process, process.mainModuleBase.value_or(0)));
 }
 
 // Loads the image where no other bytes lie, so that a part left out of it
@@ -37,10 +37,10 @@ ConsoleBase Locate(const FakeEmulator& emulator) {
 void LoadAlone(FakeEmulator& emulator, const FakeExecutable& image) {
   constexpr uint64_t kLoneImage = 0x150000000;
   emulator.memory.SetBytes(kLoneImage, image.bytes);
-  emulator.modules.mainModuleBase = kLoneImage;
+  emulator.memory.mainModuleBase = kLoneImage;
 }
 
-PressOutcome Press(const FakeEmulator& emulator, const MemoryAction& action) {
+PressOutcome Press(FakeEmulator& emulator, const MemoryAction& action) {
   return RunMemoryAction(emulator.Access(), action, [](int) { return std::string(); });
 }
 
@@ -166,15 +166,16 @@ TEST(ConsoleLocator, WithoutTheExecutableNothingIsWritten) {
   };
   for (const Case& c : cases) {
     FakeEmulator emulator;
-    emulator.modules.mainModuleBase = c.mainModuleBase;
+    emulator.memory.mainModuleBase = c.mainModuleBase;
     EXPECT_EQ(Press(emulator, kVersusCharacter).status, PressStatus::NothingWritten) << c.name;
     EXPECT_TRUE(emulator.memory.writes.empty()) << c.name;
   }
 }
 
-// However long the export table, a press reads the executable three times:
-// its first page, its export table and EEmem.
-TEST(ConsoleLocator, ALookupCostsThreeReads) {
+// However long the export table, the first press reads the executable three
+// times: its first page, its export table and EEmem. Later presses of the
+// same emulator read EEmem only.
+TEST(ConsoleLocator, ALookupCostsThreeReadsThenOne) {
   std::vector<std::string> names;
   for (int i = 0; i < 200; ++i) names.push_back("Export" + std::to_string(1000 + i));
   names.push_back("EEmem");
@@ -182,6 +183,42 @@ TEST(ConsoleLocator, ALookupCostsThreeReads) {
   emulator.LoadExecutable(BuildExecutable({true, names, kModernBase}));
   EXPECT_EQ(Locate(emulator).hostBase, kModernBase);
   EXPECT_EQ(emulator.memory.reads.size(), 3u);
+  const auto executableReads = [&] {
+    return std::count_if(emulator.memory.reads.begin(), emulator.memory.reads.end(),
+                         [](uint64_t address) { return address < kModernBase; });
+  };
+  emulator.memory.reads.clear();
+  Press(emulator, kVersusCharacter);
+  EXPECT_EQ(executableReads(), 3);
+  Press(emulator, kVersusCharacter);
+  EXPECT_EQ(executableReads(), 4);
+}
+
+// A 64-bit emulator without EEmem may keep anything at 0x20000000: the old
+// layout is taken only where the whole console memory is the emulator's
+// own committed memory.
+TEST(ConsoleLocator, TheOldLayoutNeedsAllOfItsMemoryCommitted) {
+  using Range = testing::FakeMemory::Range;
+  struct Case {
+    const char* name;
+    std::vector<Range> committed;
+    bool written;
+  };
+  const Case cases[] = {
+      {"all of it", {{0x20000000, 32u << 20}}, true},
+      {"in a larger block", {{0x1F000000, 64u << 20}}, true},
+      {"none of it", {}, false},
+      {"the first half only", {{0x20000000, 16u << 20}}, false},
+      {"all but its last page", {{0x20000000, (32u << 20) - 0x1000}}, false},
+      {"starting a page late", {{0x20001000, 32u << 20}}, false},
+  };
+  for (const Case& c : cases) {
+    FakeEmulator emulator;
+    emulator.memory.committed = c.committed;
+    EXPECT_EQ(Press(emulator, kVersusCharacter).status,
+              c.written ? PressStatus::Written : PressStatus::NothingWritten) << c.name;
+    EXPECT_EQ(emulator.memory.writes.size(), c.written ? 1u : 0u) << c.name;
+  }
 }
 
 class ModernEmulator : public ::testing::Test {
@@ -223,7 +260,7 @@ TEST_F(ModernEmulator, TheThirdPlayerCheckReadsTheMovedModeWord) {
   EXPECT_EQ(CheckThirdPlayer(emulator.Access()), ThirdPlayerVerdict::ShowRefusal);
 }
 
-TEST_F(ModernEmulator, EachPressFindsTheBaseAfresh) {
+TEST_F(ModernEmulator, EachPressReadsTheBaseAfresh) {
   constexpr uint64_t kMoved = 0x7FF680000000;
   Press(emulator, kVersusCharacter);
   emulator.LoadExecutable(ModernExecutable(kMoved));  // the emulator restarted its console memory

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "emulator/emulator_access.h"
+#include "emulator/emulator_attachment.h"
 #include "fake_executable.h"
 
 namespace velmorov::testing {
@@ -42,12 +42,11 @@ class FakeProcessSource final : public ProcessSource {
   }
 };
 
-// Byte-addressed memory of one process; bytes never set read as missing,
-// so a read there fails like one at an unmapped address.
-class FakeMemory final : public ProcessMemory {
+// The emulator process: byte-addressed memory whose bytes never set read as
+// missing, so a read there fails like one at an unmapped address; its
+// committed ranges, its executable's address and whether it still runs.
+class FakeMemory final : public EmulatorProcess {
  public:
-  explicit FakeMemory(uint32_t processId) : processId_(processId) {}
-
   void SetWord(uint64_t address, uint32_t word) { Store(address, word); }
   void SetBytes(uint64_t address, std::span<const uint8_t> bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) bytes_[address + i] = bytes[i];
@@ -72,10 +71,26 @@ class FakeMemory final : public ProcessMemory {
   // Every byte written so far, for checks that nothing else changed.
   const std::map<uint64_t, uint8_t>& Bytes() const { return bytes_; }
 
-  bool Read(uint32_t processId, uint64_t address, std::span<std::byte> into) const override {
+  bool running = true;
+  std::optional<uint64_t> mainModuleBase;  // nullopt: the platform cannot tell
+  struct Range {
+    uint64_t start, size;
+  };
+  std::vector<Range> committed;
+  bool failWrites = false;  // every write fails, as on a page the emulator protects against it
+
+  bool IsRunning() const override { return running; }
+  std::optional<uint64_t> MainModuleBase() const override { return mainModuleBase; }
+  bool IsCommitted(uint64_t address, uint64_t size) const override {
+    ++commitQueries;
+    return std::any_of(committed.begin(), committed.end(), [&](const Range& range) {
+      return address >= range.start && size <= range.size && address - range.start <= range.size - size;
+    });
+  }
+
+  bool Read(uint64_t address, std::span<std::byte> into) const override {
     reads.push_back(address);
     accesses.push_back({Access::Read, address});
-    if (processId != processId_) return false;
     if (const auto sequence = sequences_.find(address); sequence != sequences_.end() && !sequence->second.empty()) {
       Store(address, sequence->second.front());
       if (sequence->second.size() > 1) sequence->second.pop_front();
@@ -87,8 +102,8 @@ class FakeMemory final : public ProcessMemory {
     }
     return true;
   }
-  bool Write(uint32_t processId, uint64_t address, std::span<const std::byte> from) const override {
-    if (processId != processId_) return false;
+  bool Write(uint64_t address, std::span<const std::byte> from) const override {
+    if (failWrites) return false;
     for (size_t i = 0; i < from.size(); ++i) bytes_[address + i] = std::to_integer<uint8_t>(from[i]);
     writes.push_back(address);
     accesses.push_back({Access::Write, address});
@@ -109,30 +124,35 @@ class FakeMemory final : public ProcessMemory {
   mutable std::vector<uint64_t> reads;
   mutable std::vector<uint64_t> writes;
   mutable std::vector<Access> accesses;
+  mutable int commitQueries = 0;
 
  private:
   void Store(uint64_t address, uint32_t word) const {
     for (int i = 0; i < 4; ++i) bytes_[address + i] = static_cast<uint8_t>(word >> (8 * i));
   }
 
-  uint32_t processId_;
   mutable std::map<uint64_t, uint8_t> bytes_;
   mutable std::map<uint64_t, std::deque<uint32_t>> sequences_;
 };
 
-// Where one process's executable is loaded; nullopt: the platform cannot
-// tell, as when the process is gone.
-class FakeModules final : public ProcessModules {
+// Opens the one emulator process while it runs, or is refused as a process
+// of an administrator is.
+class FakeOpener final : public ProcessOpener {
  public:
-  explicit FakeModules(uint32_t processId) : processId_(processId) {}
+  FakeOpener(const FakeMemory& memory, uint32_t processId) : memory_(memory), processId_(processId) {}
 
-  std::optional<uint64_t> mainModuleBase;
+  bool accessDenied = false;
+  mutable int opens = 0;
 
-  std::optional<uint64_t> MainModuleBase(uint32_t processId) const override {
-    return processId == processId_ ? mainModuleBase : std::nullopt;
+  OpenedProcess Open(uint32_t processId) const override {
+    ++opens;
+    if (accessDenied) return {nullptr, true};
+    if (processId != processId_ || !memory_.running) return {};
+    return {std::shared_ptr<const EmulatorProcess>(&memory_, [](const EmulatorProcess*) {})};
   }
 
  private:
+  const FakeMemory& memory_;
   uint32_t processId_;
 };
 
@@ -143,25 +163,37 @@ inline bool InConsoleMemory(uint64_t hostAddress) {
 }
 
 // A running emulator (process 4242 named PCSX2.exe) among other processes.
-// Its executable exports nothing, as PCSX2 1.6's does not, so its console
-// memory is at 0x20000000 unless a test loads another executable.
+// Its executable exports nothing, as PCSX2 1.6's does not, and it has its
+// console memory at 0x20000000, unless a test loads another executable or
+// takes that memory away.
 struct FakeEmulator {
   static constexpr uint32_t kProcessId = 4242;
   static constexpr uint64_t kImageBase = 0x140000000;
+  static inline const std::vector<FakeProcessSource::Process> kProcesses = {
+      {4, "System"}, {kProcessId, "PCSX2.exe"}, {77, "explorer.exe"}};
   FakeProcessSource processes;
-  FakeMemory memory{kProcessId};
-  FakeModules modules{kProcessId};
+  FakeMemory memory;
+  FakeOpener opener{memory, kProcessId};
+  EmulatorAttachment attachment{processes, opener};
 
   FakeEmulator() {
-    processes.processes = {{4, "System"}, {kProcessId, "PCSX2.exe"}, {77, "explorer.exe"}};
+    processes.processes = kProcesses;
+    memory.committed = {{kConsoleMemoryBase, kConsoleMemorySize}};
     LoadExecutable(BuildExecutable({}));
   }
-  void Stop() { processes.processes.resize(1); }
+  void Stop() {
+    processes.processes.resize(1);
+    memory.running = false;
+  }
+  void Start() {
+    processes.processes = kProcesses;
+    memory.running = true;
+  }
   void LoadExecutable(const FakeExecutable& executable) {
     memory.SetBytes(kImageBase, executable.bytes);
-    modules.mainModuleBase = kImageBase;
+    memory.mainModuleBase = kImageBase;
   }
-  EmulatorAccess Access() const { return {processes, memory, modules}; }
+  EmulatorAttachment& Access() { return attachment; }
 };
 
 }  // namespace velmorov::testing

@@ -27,6 +27,7 @@ class FakeWindowUi final : public WindowUi {
     const auto box = boxes.find(editBox);
     return box == boxes.end() ? std::string() : box->second;
   }
+  void SetBoxText(int editBox, std::string_view text) override { boxes[editBox] = text; }
   void ShowHint(int editBox, std::string_view hint) override { hints.emplace_back(editBox, hint); }
   void OpenModal(WindowName window) override { opened.push_back(window); }
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }

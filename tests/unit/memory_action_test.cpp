@@ -14,8 +14,6 @@ namespace {
 using testing::FakeEmulator;
 using testing::FakeMemory;
 
-constexpr uint32_t kPid = FakeEmulator::kProcessId;
-
 BoxTextReader Boxes(std::map<int, std::string> texts) {
   return [texts](int box) {
     const auto found = texts.find(box);
@@ -24,37 +22,18 @@ BoxTextReader Boxes(std::map<int, std::string> texts) {
 }
 
 TEST(WordAccess, ReadsAndWritesLittleEndianWords) {
-  FakeMemory memory(kPid);
-  EXPECT_TRUE(WriteInt32(memory, kPid, 0x20001000, -1));
-  EXPECT_TRUE(WriteInt32(memory, kPid, 0x20001004, 0x3F800000));
+  FakeMemory memory;
+  EXPECT_TRUE(WriteInt32(memory, 0x20001000, -1));
+  EXPECT_TRUE(WriteInt32(memory, 0x20001004, 0x3F800000));
   const std::map<uint64_t, uint8_t> expected = {
       {0x20001000, 0xFF}, {0x20001001, 0xFF}, {0x20001002, 0xFF}, {0x20001003, 0xFF},
       {0x20001004, 0x00}, {0x20001005, 0x00}, {0x20001006, 0x80}, {0x20001007, 0x3F}};
   EXPECT_EQ(memory.Bytes(), expected);
-  EXPECT_EQ(ReadInt32(memory, kPid, 0x20001004, 0, false), 0x3F800000);
-}
-
-TEST(WordAccess, FailedReadGivesMinusOneOrTheFallback) {
-  FakeMemory memory(kPid);
-  memory.SetWord(0x20002000, 0xFFFFFFFF);
-  EXPECT_EQ(ReadInt32(memory, kPid, 0x20003000, 0, false), -1);
-  EXPECT_EQ(ReadInt32(memory, kPid, 0x20003000, 7, true), 7);
-  EXPECT_EQ(ReadInt32(memory, kPid, 0x20002000, 7, true), -1);  // a word that is -1 is no failure
-  EXPECT_EQ(ReadInt32(memory, 0, 0x20002000, 0, false), -1);    // process 0 cannot be opened
-  EXPECT_FALSE(WriteInt32(memory, 0, 0x20002000, 5));
-}
-
-TEST(ResolvePointerTarget, AddsTheSlotValueToTheOffsetWrappingAt32Bits) {
-  FakeEmulator emulator;
-  const ConsoleMemory console(emulator.memory, kPid);
-  emulator.memory.SetWord(0x203D3E20, 0x00110000);
-  EXPECT_EQ(ResolvePointerTarget(console, "203D3E20", "2000081c"), 0x2011081Cu);
-
-  emulator.memory.SetWord(0x203D3E20, 0xF0000000);
-  EXPECT_EQ(ResolvePointerTarget(console, "203D3E20", "20000010"), 0x10000010u);  // carry dropped
-
-  // A slot that cannot be read counts as -1: the offset minus one.
-  EXPECT_EQ(ResolvePointerTarget(console, "203D3E24", "2000081c"), 0x2000081Bu);
+  EXPECT_EQ(ReadInt32(memory, 0x20001004), 0x3F800000);
+  EXPECT_EQ(ReadInt32(memory, 0x20001000), -1);  // a word that is -1 is no failure
+  EXPECT_EQ(ReadInt32(memory, 0x20003000), std::nullopt);
+  memory.failWrites = true;
+  EXPECT_FALSE(WriteInt32(memory, 0x20001000, 5));
 }
 
 class MemoryActionTest : public ::testing::Test {
@@ -89,12 +68,18 @@ TEST_F(MemoryActionTest, WritesConstantsAndBoxValuesInOrder) {
 }
 
 TEST_F(MemoryActionTest, ReadsTheSlotAfreshForEveryWriteBeforeTheFirstWrite) {
+  using Access = FakeMemory::Access;
   const MemoryAction action{
       {PointerTarget("203D3E20", "20000120"), IntConstant(1)},
       {PointerTarget("203D3E20", "20000124"), IntConstant(2)},
   };
   Press(action);
-  EXPECT_EQ(std::count(emulator.memory.reads.begin(), emulator.memory.reads.end(), kSlot), 2);
+  std::vector<Access> console;
+  std::copy_if(emulator.memory.accesses.begin(), emulator.memory.accesses.end(), std::back_inserter(console),
+               [](const Access& access) { return testing::InConsoleMemory(access.address); });
+  const std::vector<Access> expected = {
+      {Access::Read, kSlot}, {Access::Read, kSlot}, {Access::Write, 0x20110120}, {Access::Write, 0x20110124}};
+  EXPECT_EQ(console, expected);
   emulator.memory.SetWord(kSlot, 0x00200000);  // the game moved the record
   Press(action);
   EXPECT_EQ(emulator.memory.Word(0x20200124), 2u);
@@ -122,9 +107,12 @@ TEST_F(MemoryActionTest, NeverWritesOutsideTheConsoleMemory) {
     const char* offset;
   };
   const Case cases[] = {
-      {0x01FFFFFD, "20000000"},  // the word would run past the end
       {0x02000000, "20000000"},  // just past the end
       {0xE0000000, "20000010"},  // wraps below the base
+      // A slot holding -1 is read successfully, but no record lies there:
+      // the sum would be an unaligned word in the console's kernel area.
+      {0xFFFFFFFF, "2000081c"},
+      {0x00110002, "2000081c"},  // no word boundary
   };
   for (const Case& c : cases) {
     FakeEmulator fresh;
@@ -179,6 +167,24 @@ TEST_F(MemoryActionTest, WithoutTheEmulatorNothingIsReadOrWritten) {
   EXPECT_TRUE(emulator.memory.writes.empty());
 }
 
+TEST_F(MemoryActionTest, AFailedWriteIsReportedAsSuch) {
+  emulator.memory.failWrites = true;
+  const MemoryAction action{{FixedAddress("2067D314"), IntConstant(3)}};
+  EXPECT_EQ(Press(action).status, PressStatus::WriteFailed);
+}
+
+// An emulator run as administrator cannot be opened by a trainer that is not:
+// nothing is written, and only the first press of the run says so.
+TEST_F(MemoryActionTest, AnEmulatorThatRefusesAccessIsReportedOnce) {
+  emulator.opener.accessDenied = true;
+  const MemoryAction action{{FixedAddress("2067D314"), IntConstant(3)}};
+  EXPECT_EQ(Press(action), (PressOutcome{PressStatus::AccessDenied, 0, false, true}));
+  EXPECT_EQ(Press(action), (PressOutcome{PressStatus::AccessDenied, 0, false, false}));
+  EXPECT_TRUE(emulator.memory.accesses.empty());
+  emulator.opener.accessDenied = false;
+  EXPECT_EQ(Press(action).status, PressStatus::Written);
+}
+
 TEST_F(MemoryActionTest, ChainFollowsEachWordToTheTarget) {
   // slot -> p; [p + 0x480] -> q; [q + 0x4864] -> r; target r + 0x24C
   constexpr uint32_t q = 0x00112000, r = 0x00118000;
@@ -204,6 +210,8 @@ TEST(MemoryActionChain, EveryBrokenLinkWritesNothing) {
       {"second link zero", p, q, 0u},
       {"second link unreadable", p, q, std::nullopt},
       {"target outside the memory", p, q, 0x01FFFF00u},
+      {"first link off a word boundary", p, q + 2, r},
+      {"second link -1", p, q, 0xFFFFFFFFu},
   };
   const MemoryAction armour{{PointerChain("203D3E20", "20000480", "20004864", "2000024c"), IntConstant(6)}};
   for (const Case& c : cases) {

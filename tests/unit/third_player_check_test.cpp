@@ -35,7 +35,7 @@ const Case kCases[] = {
     {"2v1 story", true, {1}, ThirdPlayerVerdict::OpenWindow, 1},
     {"1v2 challenge", true, {2}, ThirdPlayerVerdict::OpenWindow, 1},
     {"another value", true, {0xFFFFFFF9}, ThirdPlayerVerdict::OpenWindow, 1},
-    // A read that fails gives -1, which counts as a third player present.
+    // A word that cannot be read counts as a third player present.
     {"word unreadable", true, {}, ThirdPlayerVerdict::OpenWindow, 1},
     {"no emulator", false, {0}, ThirdPlayerVerdict::OpenWindow, 0},
     // The game may change the word between the two reads; the last one decides.

@@ -1,5 +1,5 @@
 // The emulator access against live processes: stand-in emulators found
-// through Toolhelp, read and written through the process memory calls.
+// through Toolhelp, opened once, read and written through that handle.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +8,8 @@
 #include <filesystem>
 
 #include "emulator/process_list_win.h"
-#include "emulator/process_memory_win.h"
+#include "emulator/console_memory.h"
+#include "emulator/emulator_process_win.h"
 #include "standin_process_win.h"
 
 namespace velmorov {
@@ -55,14 +56,17 @@ TEST(ToolhelpProcessSource, FindsTheEmulatorByImageNameWithLetterCaseIgnored) {
   }
 }
 
-TEST(WindowsProcessMemory, WordsRoundTripInTheEmulatorLittleEndian) {
+TEST(WindowsEmulatorProcess, WordsRoundTripInTheEmulatorLittleEndian) {
   const ChildProcess standIn(StandInExe(), L"");
   ASSERT_TRUE(standIn.WaitForWindow(kStandInClass));
   const ToolhelpProcessSource processes;
-  const WindowsProcessMemory memory;
   const uint32_t id = FindProcessId(processes, kEmulatorImageName);
   ASSERT_EQ(id, standIn.Id());
-  EXPECT_EQ(ReadInt32(memory, id, kFirstPlayerSlot, 0, false), kFirstPlayerRecord);
+  const OpenedProcess opened = WindowsProcessOpener().Open(id);
+  ASSERT_TRUE(opened.process);
+  const EmulatorProcess& process = *opened.process;
+  EXPECT_TRUE(process.IsRunning());
+  EXPECT_EQ(ReadInt32(process, kFirstPlayerSlot), kFirstPlayerRecord);
 
   struct Case {
     int32_t value;
@@ -76,31 +80,45 @@ TEST(WindowsProcessMemory, WordsRoundTripInTheEmulatorLittleEndian) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    EXPECT_TRUE(WriteInt32(memory, id, kFirstPlayerHealth, c.value));
-    EXPECT_EQ(ReadInt32(memory, id, kFirstPlayerHealth, 7, true), c.value);
+    EXPECT_TRUE(WriteInt32(process, kFirstPlayerHealth, c.value));
+    EXPECT_EQ(ReadInt32(process, kFirstPlayerHealth), c.value);
     std::array<std::byte, 4> bytes{};
-    ASSERT_TRUE(memory.Read(id, kFirstPlayerHealth, bytes));
+    ASSERT_TRUE(process.Read(kFirstPlayerHealth, bytes));
     for (size_t i = 0; i < bytes.size(); ++i) EXPECT_EQ(std::to_integer<uint8_t>(bytes[i]), c.bytes[i]) << i;
   }
   // A word write touches its own four bytes only.
-  EXPECT_EQ(ReadInt32(memory, id, kFirstPlayerHealth - 4, 7, true), 0);
-  EXPECT_EQ(ReadInt32(memory, id, kFirstPlayerHealth + 4, 7, true), 0);
+  EXPECT_EQ(ReadInt32(process, kFirstPlayerHealth - 4), 0);
+  EXPECT_EQ(ReadInt32(process, kFirstPlayerHealth + 4), 0);
 }
 
-TEST(EmulatorAccess, AnEndedOrUnknownProcessGivesZeroFalseAndMinusOne) {
+TEST(WindowsEmulatorProcess, TellsWhichMemoryIsCommitted) {
+  const ChildProcess standIn(StandInExe(), L"");
+  ASSERT_TRUE(standIn.WaitForWindow(kStandInClass));
+  const OpenedProcess opened = WindowsProcessOpener().Open(standIn.Id());
+  ASSERT_TRUE(opened.process);
+  EXPECT_TRUE(opened.process->IsCommitted(kConsoleMemoryBase, kConsoleMemorySize));
+  EXPECT_TRUE(opened.process->IsCommitted(kConsoleMemoryBase + 0x1000, 4));
+  // The console memory ends where the stand-in's block ends.
+  EXPECT_FALSE(opened.process->IsCommitted(kConsoleMemoryBase, kConsoleMemorySize + 0x1000));
+}
+
+TEST(WindowsEmulatorProcess, AnEndedOrUnknownProcessIsNoEmulator) {
   ChildProcess standIn(StandInExe(), L"");
   ASSERT_TRUE(standIn.WaitForWindow(kStandInClass));
+  const WindowsProcessOpener opener;
+  const OpenedProcess opened = opener.Open(standIn.Id());
+  ASSERT_TRUE(opened.process);
   standIn.Kill();
   const ToolhelpProcessSource processes;
-  const WindowsProcessMemory memory;
   EXPECT_EQ(FindProcessId(processes, kEmulatorImageName), 0u);
   EXPECT_FALSE(IsProcessRunning(processes, kEmulatorImageName));
-  for (const uint32_t id : {standIn.Id(), 0u}) {
-    SCOPED_TRACE(id);
-    EXPECT_EQ(ReadInt32(memory, id, kFirstPlayerSlot, 0, false), -1);
-    EXPECT_EQ(ReadInt32(memory, id, kFirstPlayerSlot, 42, true), 42);
-    EXPECT_FALSE(WriteInt32(memory, id, kFirstPlayerHealth, 256));
-  }
+  // The handle outlives the process: it tells that the process has ended.
+  EXPECT_FALSE(opened.process->IsRunning());
+  EXPECT_EQ(ReadInt32(*opened.process, kFirstPlayerSlot), std::nullopt);
+  EXPECT_FALSE(WriteInt32(*opened.process, kFirstPlayerHealth, 256));
+  const OpenedProcess none = opener.Open(0);
+  EXPECT_FALSE(none.process);
+  EXPECT_FALSE(none.accessDenied);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The console memory found in live stand-in emulators of both generations:
+// The console memory found in live stand-in emulators of every generation:
 // at 0x20000000, or where the system put it with its address exported as
 // EEmem, through the Windows module list and process memory calls.
 #include <gtest/gtest.h>
@@ -7,10 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "emulator/emulator_process_win.h"
 #include "emulator/memory_action.h"
 #include "emulator/process_list_win.h"
-#include "emulator/process_memory_win.h"
-#include "emulator/process_modules_win.h"
 #include "standin_process_win.h"
 
 namespace velmorov {
@@ -30,38 +29,47 @@ const MemoryAction kPress{
 
 struct Platform {
   ToolhelpProcessSource processes;
-  WindowsProcessMemory memory;
-  WindowsProcessModules modules;
-
-  EmulatorAccess Access() const { return {processes, memory, modules}; }
+  WindowsProcessOpener opener;
+  EmulatorAttachment attachment{processes, opener};
 };
 
-TEST(WindowsProcessModules, GivesWhereTheEmulatorsExecutableIsLoaded) {
-  ChildProcess standIn(StandInExe(), L"--modern");
-  ASSERT_TRUE(standIn.WaitForWindow(kStandInClass));
-  const Platform platform;
-  const std::optional<uint64_t> image = platform.modules.MainModuleBase(standIn.Id());
-  ASSERT_TRUE(image);
-  EXPECT_EQ(ReadInt32(platform.memory, standIn.Id(), *image, 0, false) & 0xFFFF, 0x5A4D);  // "MZ"
-  EXPECT_EQ(LocateConsoleBase(platform.memory, standIn.Id(), *image).kind, ConsoleBaseKind::Exported);
-  standIn.Kill();
-  EXPECT_FALSE(platform.modules.MainModuleBase(standIn.Id()));
-  EXPECT_FALSE(platform.modules.MainModuleBase(0));
+// A word of the stand-in read on a handle of the test's own; 42 when it cannot be read.
+int32_t WordOf(const ChildProcess& standIn, uint64_t address) {
+  int32_t word = 42;
+  ReadProcessMemory(standIn.Handle(), reinterpret_cast<LPCVOID>(static_cast<uintptr_t>(address)), &word,
+                    sizeof word, nullptr);
+  return word;
 }
 
-TEST(OpenConsole, PressesLandWhereEachEmulatorGenerationKeepsItsMemory) {
+PressOutcome Press(Platform& platform) {
+  return RunMemoryAction(platform.attachment, kPress, [](int) { return std::string(); });
+}
+
+TEST(WindowsEmulatorProcess, GivesWhereTheEmulatorsExecutableIsLoaded) {
+  ChildProcess standIn(StandInExe(), L"--modern");
+  ASSERT_TRUE(standIn.WaitForWindow(kStandInClass));
+  const OpenedProcess opened = WindowsProcessOpener().Open(standIn.Id());
+  ASSERT_TRUE(opened.process);
+  const std::optional<uint64_t> image = opened.process->MainModuleBase();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(WordOf(standIn, *image) & 0xFFFF, 0x5A4D);  // "MZ"
+  EXPECT_EQ(FindConsoleBaseSource(*opened.process, *image).kind, ConsoleBaseKind::Exported);
+}
+
+TEST(EmulatorAttachment, PressesLandWhereEachEmulatorGenerationKeepsItsMemory) {
   struct Case {
     const wchar_t* args;
-    bool hasMemory;  // false: EEmem holds 0
+    bool hasMemory;  // false: EEmem holds 0, or neither EEmem nor the old layout
   };
   const Case cases[] = {
       {L"", true},
       {L"--modern", true},
       {L"--modern-empty", false},
+      {L"--unexported", false},
   };
-  const Platform platform;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::wstring(c.args)));
+    Platform platform;
     const ChildProcess standIn(StandInExe(), c.args);
     const std::optional<uint64_t> base = ConsoleBaseOf(standIn.WaitForWindow(kStandInClass));
     ASSERT_TRUE(base) << "no stand-in window showing its console memory";
@@ -69,23 +77,37 @@ TEST(OpenConsole, PressesLandWhereEachEmulatorGenerationKeepsItsMemory) {
 
     // What a modern stand-in happens to keep at the legacy addresses.
     const auto legacyWords = [&] {
-      const auto word = [&](uint64_t address) { return ReadInt32(platform.memory, standIn.Id(), address, 42, true); };
-      return std::array{word(kConsoleMemoryBase + kFirstPlayerRecord + 0x81C), word(0x2067D314)};
+      return std::array{WordOf(standIn, kConsoleMemoryBase + kFirstPlayerRecord + 0x81C),
+                        WordOf(standIn, 0x2067D314)};
     };
     const auto before = legacyWords();
 
-    const std::optional<ConsoleMemory> console = OpenConsole(platform.Access());
-    ASSERT_EQ(console.has_value(), c.hasMemory);
-    const PressOutcome outcome = RunMemoryAction(platform.Access(), kPress, [](int) { return std::string(); });
-    EXPECT_EQ(outcome.status, c.hasMemory ? PressStatus::Written : PressStatus::NothingWritten);
+    EXPECT_EQ(platform.attachment.Console().status, c.hasMemory ? ConsoleStatus::Ready : ConsoleStatus::NoConsole);
+    EXPECT_EQ(Press(platform).status, c.hasMemory ? PressStatus::Written : PressStatus::NothingWritten);
     const int32_t health = c.hasMemory ? 256 : 0;
     const int32_t character = c.hasMemory ? 7 : 0;
-    EXPECT_EQ(ReadInt32(platform.memory, standIn.Id(), *base + kFirstPlayerRecord + 0x81C, -1, true), health);
-    EXPECT_EQ(ReadInt32(platform.memory, standIn.Id(), *base + 0x67D314, -1, true), character);
+    EXPECT_EQ(WordOf(standIn, *base + kFirstPlayerRecord + 0x81C), health);
+    EXPECT_EQ(WordOf(standIn, *base + 0x67D314), character);
     if (!legacy) {
       EXPECT_EQ(legacyWords(), before) << "a word landed at 0x20000000";
     }
   }
+}
+
+// The one handle tells when its emulator has gone; the next press finds the
+// one started after it.
+TEST(EmulatorAttachment, FollowsAnEmulatorThatIsRestarted) {
+  Platform platform;
+  std::optional<ChildProcess> first(std::in_place, StandInExe(), L"");
+  ASSERT_TRUE(first->WaitForWindow(kStandInClass));
+  EXPECT_EQ(Press(platform).status, PressStatus::Written);
+  first.reset();
+  EXPECT_EQ(Press(platform).status, PressStatus::NothingWritten);
+  const ChildProcess second(StandInExe(), L"--modern");
+  const std::optional<uint64_t> base = ConsoleBaseOf(second.WaitForWindow(kStandInClass));
+  ASSERT_TRUE(base);
+  EXPECT_EQ(Press(platform).status, PressStatus::Written);
+  EXPECT_EQ(WordOf(second, *base + 0x67D314), 7);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "standin/console_allocation_win.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "emulator/console_memory.h"
+#include "standin/decoy.h"
 
 // Today's PCSX2 exports the host address of its console memory under this
 // name, and a trainer reads it from the process. The export is the
@@ -15,13 +17,9 @@ namespace velmorov::standin {
 
 namespace {
 
-bool OverlapsLegacyBase(uint64_t base) {
-  return base < kConsoleMemoryBase + uint64_t{kConsoleMemorySize} && kConsoleMemoryBase < base + kConsoleMemorySize;
-}
-
-// PCSX2 1.6 has no export table. Clearing the directory entry in the loaded
-// image hides EEmem from anyone who reads this process's headers, as if it
-// had never been linked in. Image headers are read-only, hence the
+// PCSX2 1.6 and the unexported builds have no export table. Clearing the
+// directory entry in the loaded image hides EEmem from anyone who reads this
+// process's headers, as if it had never been linked in. Image headers are read-only, hence the
 // protection change (https://learn.microsoft.com/windows/win32/debug/pe-format#optional-header-data-directories-image-only).
 bool HideExportTable() {
   auto* image = reinterpret_cast<std::byte*>(GetModuleHandleW(nullptr));
@@ -40,30 +38,43 @@ bool HideExportTable() {
 // blocks low, hence an address of our own choosing first.
 constexpr uintptr_t kPreferredModernBase = 0x7FF540000000;
 
-void* Allocate(MemoryMode mode) {
+void* const kLegacyBase = reinterpret_cast<void*>(uintptr_t{kConsoleMemoryBase});
+
+VirtualBlock AllocateMemory(MemoryMode mode) {
   constexpr DWORD kCommit = MEM_RESERVE | MEM_COMMIT;
   if (mode == MemoryMode::Legacy) {
-    return VirtualAlloc(reinterpret_cast<void*>(uintptr_t{kConsoleMemoryBase}), kConsoleMemorySize, kCommit,
-                        PAGE_READWRITE);
+    return VirtualBlock(VirtualAlloc(kLegacyBase, kConsoleMemorySize, kCommit, PAGE_READWRITE));
   }
   if (void* high = VirtualAlloc(reinterpret_cast<void*>(kPreferredModernBase), kConsoleMemorySize, kCommit,
                                 PAGE_READWRITE)) {
-    return high;
+    return VirtualBlock(high);
   }
-  // Top-down placement keeps a block the system chooses well away from
-  // 0x20000000, so that a write meant for the legacy layout cannot hit it.
-  return VirtualAlloc(nullptr, kConsoleMemorySize, kCommit | MEM_TOP_DOWN, PAGE_READWRITE);
+  // Top-down, so that the system too picks a high address.
+  return VirtualBlock(VirtualAlloc(nullptr, kConsoleMemorySize, kCommit | MEM_TOP_DOWN, PAGE_READWRITE));
+}
+
+// Reserves all 32 MiB at 0x20000000, so that neither the real memory nor
+// anything else of the process lands there, and commits and fills the
+// decoy's part of them.
+VirtualBlock PlaceDecoy(uint32_t bytes) {
+  VirtualBlock range(VirtualAlloc(kLegacyBase, kConsoleMemorySize, MEM_RESERVE, PAGE_NOACCESS));
+  if (!range || !VirtualAlloc(range.get(), bytes, MEM_COMMIT, PAGE_READWRITE)) return nullptr;
+  const std::span words(static_cast<uint32_t*>(range.get()), bytes / sizeof(uint32_t));
+  for (uint32_t index = 0; index < words.size(); ++index) words[index] = DecoyWord(index);
+  return range;
 }
 
 }  // namespace
 
 std::optional<ConsoleAllocation> ConsoleAllocation::Create(MemoryMode mode) {
-  const bool legacy = mode == MemoryMode::Legacy;
-  void* memory = Allocate(mode);
+  VirtualBlock decoy;
+  if (const uint32_t decoyBytes = DecoyBytes(mode)) {
+    decoy = PlaceDecoy(decoyBytes);
+    if (!decoy) return std::nullopt;
+  }
+  VirtualBlock memory = AllocateMemory(mode);
   if (!memory) return std::nullopt;
-  ConsoleAllocation allocation(memory);
-  if (!legacy && OverlapsLegacyBase(allocation.HostBase())) return std::nullopt;
-  return allocation;
+  return ConsoleAllocation(std::move(memory), std::move(decoy));
 }
 
 std::span<std::byte> ConsoleAllocation::Bytes() const {
@@ -73,6 +84,7 @@ std::span<std::byte> ConsoleAllocation::Bytes() const {
 bool PublishConsoleBase(MemoryMode mode, uint64_t hostBase) {
   switch (mode) {
     case MemoryMode::Legacy:
+    case MemoryMode::Unexported:
       return HideExportTable();
     case MemoryMode::Modern:
       EEmem = static_cast<std::uintptr_t>(hostBase);

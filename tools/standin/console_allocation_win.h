@@ -9,31 +9,38 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "standin/options.h"
 
 namespace velmorov::standin {
 
+// Memory from VirtualAlloc, released with all that was reserved with it.
+struct VirtualRelease {
+  void operator()(void* memory) const { VirtualFree(memory, 0, MEM_RELEASE); }
+};
+using VirtualBlock = std::unique_ptr<void, VirtualRelease>;
+
 class ConsoleAllocation {
  public:
-  // nullopt when the memory cannot be had where the mode needs it.
+  // nullopt when the memory, or the decoy the mode puts at 0x20000000,
+  // cannot be had where the mode needs it.
   static std::optional<ConsoleAllocation> Create(MemoryMode mode);
 
   std::span<std::byte> Bytes() const;
   uint64_t HostBase() const { return reinterpret_cast<uintptr_t>(memory_.get()); }
 
  private:
-  struct Release {
-    void operator()(void* memory) const { VirtualFree(memory, 0, MEM_RELEASE); }
-  };
+  ConsoleAllocation(VirtualBlock memory, VirtualBlock decoy)
+      : memory_(std::move(memory)), decoy_(std::move(decoy)) {}
 
-  explicit ConsoleAllocation(void* memory) : memory_(memory) {}
-
-  std::unique_ptr<void, Release> memory_;
+  VirtualBlock memory_;
+  VirtualBlock decoy_;  // empty in the legacy layout
 };
 
 // A modern emulator exports the base as EEmem (0 while it has no console
-// memory); PCSX2 1.6 exports nothing. Gives false when that cannot be set up.
+// memory); PCSX2 1.6 and the unexported builds export nothing. Gives false
+// when that cannot be set up.
 bool PublishConsoleBase(MemoryMode mode, uint64_t hostBase);
 
 }  // namespace velmorov::standin

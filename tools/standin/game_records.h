@@ -16,6 +16,9 @@ inline constexpr std::array<uint32_t, kPlayers> kPlayerSlots = {0x003D3E1C, 0x00
 inline constexpr uint32_t kMatchSlot = 0x003D4B58;
 inline constexpr uint32_t kThirdPlayerModeWord = 0x003D4CD0;
 
+// A player's health: a signed word at record + kHealthField.
+inline constexpr uint32_t kHealthField = 0x81C;
+
 // The word at record + kArmourFirstLink points to a block whose word at
 // + kArmourSecondLink points to the armour block, which holds the super
 // armour field at + kArmourField.

@@ -1,6 +1,6 @@
 // The stand-in emulator: a console memory where PCSX2 keeps it, seeded with
-// the game's pointer slots, and a window that shows the words a trainer
-// writes there. Tests and the run command start it in place of PCSX2.
+// the game's pointer slots, an optional game loop that wears health down,
+// and a window that shows the words a trainer writes there. Tests and the run command start it in place of PCSX2.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -12,6 +12,7 @@
 
 #include "emulator/text_win.h"
 #include "standin/console_allocation_win.h"
+#include "standin/game_loop_win.h"
 #include "standin/game_records.h"
 #include "standin/options.h"
 #include "standin/standin_window_win.h"
@@ -53,6 +54,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   if (!PublishConsoleBase(options->memory, console->HostBase())) {
     return Fail("The console memory's address cannot be published as this mode needs it.", 1);
   }
-  const std::optional<int> exitCode = RunStandInWindow(instance, show, {memory, console->HostBase(), options->memory});
+  // Declared after the console memory, so that the loop stops before the
+  // memory goes; it stops as the window closes and the window's run ends.
+  std::unique_ptr<GameLoop> loop;
+  if (options->damage) {
+    loop = GameLoop::Start(memory, *options->damage);
+    if (!loop) return Fail("The game loop cannot be started.", 1);
+  }
+  const std::optional<int> exitCode =
+      RunStandInWindow(instance, show, {memory, console->HostBase(), options->memory, loop.get()});
   return exitCode ? *exitCode : Fail("The window cannot be created.", 1);
 }

@@ -14,27 +14,30 @@ const std::string_view kUsage =
     "\n"
     "--modern: the memory where the system puts it, exported as EEmem\n"
     "--modern-empty: EEmem exported but 0, as before a game starts\n"
+    "--unexported: the memory where the system puts it, its address exported nowhere\n"
     "--slot1 HEX, --slot2 HEX, --slot3 HEX: the player records (100000, 110000, 120000; 0: none)\n"
     "--match HEX: the match record (130000)\n"
-    "--mode N: the third-player mode word (1; 0: no third player)";
+    "--mode N: the third-player mode word (1; 0: no third player)\n"
+    "--damage N: a game loop that takes N health from each player 60 times a second (none)";
 
 namespace {
 
-enum class Number : uint8_t { Hex, Decimal };
+enum class Number : uint8_t { Hex, Decimal, Count };
 
 // An option whose next argument is the word it sets.
 struct WordOption {
   std::string_view name;
   Number number;
-  uint32_t& (*field)(Options&);
+  void (*set)(Options&, uint32_t);
 };
 
 constexpr WordOption kWordOptions[] = {
-    {"--slot1", Number::Hex, [](Options& o) -> uint32_t& { return o.playerSlots[0]; }},
-    {"--slot2", Number::Hex, [](Options& o) -> uint32_t& { return o.playerSlots[1]; }},
-    {"--slot3", Number::Hex, [](Options& o) -> uint32_t& { return o.playerSlots[2]; }},
-    {"--match", Number::Hex, [](Options& o) -> uint32_t& { return o.matchSlot; }},
-    {"--mode", Number::Decimal, [](Options& o) -> uint32_t& { return o.thirdPlayerMode; }},
+    {"--slot1", Number::Hex, [](Options& o, uint32_t word) { o.playerSlots[0] = word; }},
+    {"--slot2", Number::Hex, [](Options& o, uint32_t word) { o.playerSlots[1] = word; }},
+    {"--slot3", Number::Hex, [](Options& o, uint32_t word) { o.playerSlots[2] = word; }},
+    {"--match", Number::Hex, [](Options& o, uint32_t word) { o.matchSlot = word; }},
+    {"--mode", Number::Decimal, [](Options& o, uint32_t word) { o.thirdPlayerMode = word; }},
+    {"--damage", Number::Count, [](Options& o, uint32_t word) { o.damage = word; }},
 };
 
 struct ModeOption {
@@ -45,6 +48,7 @@ struct ModeOption {
 constexpr ModeOption kModeOptions[] = {
     {"--modern", MemoryMode::Modern},
     {"--modern-empty", MemoryMode::ModernEmpty},
+    {"--unexported", MemoryMode::Unexported},
 };
 
 template <typename Row, size_t N>
@@ -64,15 +68,21 @@ std::optional<T> WholeNumber(std::string_view text, int base) {
   return value;
 }
 
-// A hex word with or without "0x", or a signed decimal word.
+// A hex word with or without "0x", a signed decimal word, or a decimal count
+// that a signed word can hold.
 std::optional<uint32_t> ParseWord(std::string_view text, Number number) {
-  if (number == Number::Decimal) {
-    const std::optional<int32_t> value = WholeNumber<int32_t>(text, 10);
-    if (!value) return std::nullopt;
-    return static_cast<uint32_t>(*value);
+  switch (number) {
+    case Number::Hex:
+      if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+      return WholeNumber<uint32_t>(text, 16);
+    case Number::Decimal:
+    case Number::Count: {
+      const std::optional<int32_t> value = WholeNumber<int32_t>(text, 10);
+      if (!value || (number == Number::Count && *value < 0)) return std::nullopt;
+      return static_cast<uint32_t>(*value);
+    }
   }
-  if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
-  return WholeNumber<uint32_t>(text, 16);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -88,7 +98,7 @@ std::optional<Options> ParseOptions(std::span<const std::string_view> args) {
     if (!option || i + 1 == args.size()) return std::nullopt;
     const std::optional<uint32_t> word = ParseWord(args[++i], option->number);
     if (!word) return std::nullopt;
-    option->field(options) = *word;
+    option->set(options, *word);
   }
   return options;
 }

@@ -1,5 +1,6 @@
 // What the stand-in emulator is told on its command line: where its console
-// memory lies and what the game's pointer slots hold at start.
+// memory lies, what the game's pointer slots hold at start and whether a game
+// loop wears the players' health down.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@ enum class MemoryMode : uint8_t {
   Legacy,       // at 0x20000000, as PCSX2 up to 1.6 keeps it
   Modern,       // where the system puts it, its address exported as EEmem
   ModernEmpty,  // exported EEmem holding 0: the emulator has no console memory yet
+  Unexported,   // where the system puts it, exported nowhere, as some 64-bit builds kept it
 };
 
 inline constexpr size_t kPlayers = 3;
@@ -26,6 +28,8 @@ struct Options {
   std::array<uint32_t, kPlayers> playerSlots{0x00100000, 0x00110000, 0x00120000};
   uint32_t matchSlot = 0x00130000;
   uint32_t thirdPlayerMode = 1;
+  // Health taken from every present player each frame; no game loop without it.
+  std::optional<uint32_t> damage;
 
   bool operator==(const Options&) const = default;
 };

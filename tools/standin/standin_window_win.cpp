@@ -9,8 +9,11 @@
 #include <string_view>
 
 #include "emulator/text_win.h"
-#include "standin/game_records.h"
 #include "shell/win/gdi_win.h"
+#include "shell/win/window_base_win.h"
+#include "standin/game_loop_win.h"
+#include "standin/game_records.h"
+#include "standin/standin_protocol.h"
 #include "standin/watch_table.h"
 
 namespace velmorov::standin {
@@ -23,7 +26,11 @@ constexpr UINT_PTR kRefreshTimer = 1;
 constexpr UINT kRefreshMilliseconds = 250;
 constexpr COLORREF kTitleColour = RGB(0, 0, 128);
 
-const std::span<const WatchedWord> kAllWords[] = {kPlayerWords, kMatchWords, kSkillWords, kGameWords};
+// The row under the players that shows what the game loop saw.
+constexpr WatchedWord kLowestHealthRow{"lowest health 最低血量", Origin::PlayerRecord, kHealthField};
+
+const std::span<const WatchedWord> kAllWords[] = {kPlayerWords, kMatchWords, kSkillWords, kGameWords,
+                                                  {&kLowestHealthRow, 1}};
 
 constexpr UINT kLineFormat = DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER;
 
@@ -80,19 +87,25 @@ Metrics Measure(HDC dc) {
 
 std::string StatusText(const StandInView& view) {
   const auto base = static_cast<unsigned long long>(view.hostBase);
-  char text[160];
+  char text[200];
   switch (view.mode) {
     case MemoryMode::Legacy:
       std::snprintf(text, sizeof text, "Console memory at 0x%llX, where PCSX2 up to 1.6 keeps it; no EEmem export.", base);
       break;
     case MemoryMode::Modern:
-      std::snprintf(text, sizeof text, "Console memory at 0x%llX, away from 0x20000000 and exported as EEmem.", base);
+      std::snprintf(text, sizeof text, "Console memory at 0x%llX, exported as EEmem; a decoy at 0x20000000.", base);
       break;
     case MemoryMode::ModernEmpty:
       std::snprintf(text, sizeof text, "Console memory at 0x%llX, but the exported EEmem holds 0: no game yet.", base);
       break;
+    case MemoryMode::Unexported:
+      std::snprintf(text, sizeof text, "Console memory at 0x%llX, exported nowhere; a 16 MiB decoy at 0x20000000.",
+                    base);
+      break;
   }
-  return text;
+  std::string status = text;
+  if (view.loop) status += " Game loop: -" + std::to_string(view.loop->damage()) + " health a frame.";
+  return status;
 }
 
 // "1p  003D3E1C → record 00100000": the slot and what it points to now.
@@ -179,6 +192,16 @@ SIZE DrawView(HDC dc, const Metrics& metrics, const StandInView& view) {
     }
     paint.Row(x, y, word, cells);
   }
+  if (view.loop) {
+    y += metrics.line;
+    std::array<WordTexts, kPlayers> cells;
+    for (size_t player = 0; player < kPlayers; ++player) {
+      const std::optional<int32_t> lowest = view.loop->lowest().Read(player);
+      cells[player] = FormatWord(lowest ? std::optional(static_cast<uint32_t>(*lowest)) : std::nullopt,
+                                 kLowestHealthRow.format);
+    }
+    paint.Row(x, y, kLowestHealthRow, cells);
+  }
   y += 2 * metrics.line;
 
   int left = paint.Block(x, y, SlotHeading("Match 对局", memory, kMatchSlot), kMatchWords, memory);
@@ -200,7 +223,7 @@ UniqueFont ViewFont() {
   return UniqueFont(CreateFontIndirectW(&font));
 }
 
-class StandInWindow {
+class StandInWindow : public WindowBase<StandInWindow, WindowObject::OwnedByCaller> {
  public:
   explicit StandInWindow(const StandInView& view) : view_(view) {}
 
@@ -208,16 +231,16 @@ class StandInWindow {
   bool Create(HINSTANCE instance, int show);
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  std::optional<LRESULT> Route(UINT message);
+  friend WindowBase;
+  std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnCreate();
   void OnPaint();
   void OnDestroy();
+  LRESULT OnLowestHealth(WPARAM player, LPARAM reset) const;
 
   const StandInView& view_;
   UniqueFont font_;
   Metrics metrics_;
-  HWND window_ = nullptr;
 };
 
 bool StandInWindow::Create(HINSTANCE instance, int show) {
@@ -254,23 +277,7 @@ bool StandInWindow::Create(HINSTANCE instance, int show) {
   return true;
 }
 
-LRESULT CALLBACK StandInWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<StandInWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  if (auto* self = reinterpret_cast<StandInWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-    try {
-      if (const std::optional<LRESULT> result = self->Route(message)) return *result;
-    } catch (...) {
-      // Nothing may unwind into the window manager; the next refresh tries again.
-    }
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-std::optional<LRESULT> StandInWindow::Route(UINT message) {
+std::optional<LRESULT> StandInWindow::Route(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       return OnCreate() ? 0 : -1;
@@ -283,6 +290,8 @@ std::optional<LRESULT> StandInWindow::Route(UINT message) {
     case WM_DESTROY:
       OnDestroy();
       return 0;
+    case kLowestHealthMessage:
+      return OnLowestHealth(wParam, lParam);
     default:
       return std::nullopt;
   }
@@ -308,6 +317,12 @@ void StandInWindow::OnPaint() {
 void StandInWindow::OnDestroy() {
   KillTimer(window_, kRefreshTimer);
   PostQuitMessage(0);
+}
+
+LRESULT StandInWindow::OnLowestHealth(WPARAM player, LPARAM reset) const {
+  if (!view_.loop || player >= kPlayers) return kNoHealthSeen;
+  const std::optional<int32_t> lowest = view_.loop->lowest().Read(player, reset == kResetLowest);
+  return lowest ? *lowest : kNoHealthSeen;
 }
 
 }  // namespace

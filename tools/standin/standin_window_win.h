@@ -1,5 +1,6 @@
-// The stand-in's window: the game words of its console memory, read afresh
-// four times a second, until the window is closed.
+// The stand-in's window: the game words of its console memory and what its
+// game loop saw, read afresh four times a second, until the window is
+// closed. It answers the messages of standin_protocol.h.
 #pragma once
 
 #include <windows.h>
@@ -12,10 +13,13 @@
 
 namespace velmorov::standin {
 
+class GameLoop;
+
 struct StandInView {
   GuestMemory memory;
   uint64_t hostBase = 0;
   MemoryMode mode = MemoryMode::Legacy;
+  GameLoop* loop = nullptr;  // null without --damage
 };
 
 // Shows the window and runs the message loop; gives the exit code, or

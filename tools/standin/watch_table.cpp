@@ -52,9 +52,8 @@ std::string RecordText(std::optional<uint32_t> record) {
   return record ? Formatted("record %08X", *record) : "no record";
 }
 
-WordTexts FormatWord(const GuestMemory& memory, std::optional<uint32_t> address, WordFormat format) {
+WordTexts FormatWord(std::optional<uint32_t> word, WordFormat format) {
   const bool isFloat = format == WordFormat::Float;
-  const std::optional<uint32_t> word = address ? memory.Read(*address) : std::nullopt;
   if (!word) return {"-", "-", isFloat ? "-" : ""};
   std::string real;
   if (isFloat) {
@@ -63,6 +62,10 @@ WordTexts FormatWord(const GuestMemory& memory, std::optional<uint32_t> address,
     real = text;
   }
   return {std::to_string(static_cast<int32_t>(*word)), Formatted("%08X", *word), std::move(real), *word == 0};
+}
+
+WordTexts FormatWord(const GuestMemory& memory, std::optional<uint32_t> address, WordFormat format) {
+  return FormatWord(address ? memory.Read(*address) : std::nullopt, format);
 }
 
 }  // namespace velmorov::standin

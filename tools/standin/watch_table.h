@@ -31,7 +31,7 @@ struct WatchedWord {
 };
 
 inline constexpr WatchedWord kPlayerWords[] = {
-    {"health 血量", Origin::PlayerRecord, 0x81C},
+    {"health 血量", Origin::PlayerRecord, kHealthField},
     {"stun 眩晕", Origin::PlayerRecord, 0x3F8, WordFormat::Float},
     {"attack boost 攻击力", Origin::PlayerRecord, 0x984, WordFormat::Float},
     {"anti-throw 反投技", Origin::PlayerRecord, 0x97C},
@@ -86,7 +86,9 @@ struct WordTexts {
   bool zero = false;    // the word is 0, which the seeds leave in every field
 };
 
-// The word's texts; dashes when it cannot be read.
+// The word's texts; dashes when there is none.
+WordTexts FormatWord(std::optional<uint32_t> word, WordFormat format);
+// The same for the word at address; dashes when it cannot be read.
 WordTexts FormatWord(const GuestMemory& memory, std::optional<uint32_t> address, WordFormat format);
 
 }  // namespace velmorov::standin

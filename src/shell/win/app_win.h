@@ -1,15 +1,18 @@
-// What every window of the trainer shares: the way to the emulator.
+// What every window of the trainer shares: the way to the emulator and the
+// locks of this run.
 #pragma once
 
 #include <windows.h>
 
-#include "emulator/emulator_access.h"
+#include "actions/lock_table.h"
+#include "emulator/emulator_attachment.h"
 
 namespace velmorov {
 
 struct App {
   HINSTANCE instance;
-  EmulatorAccess emulator;
+  EmulatorAttachment& emulator;
+  LockTable& locks;
 };
 
 }  // namespace velmorov

@@ -2,11 +2,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "emulator/emulator_process_win.h"
 #include "emulator/process_list_win.h"
-#include "emulator/process_memory_win.h"
-#include "emulator/process_modules_win.h"
 #include "emulator/text_win.h"
 #include "shell/startup_check.h"
+#include "shell/win/lock_worker_win.h"
 #include "shell/win/modal_win.h"
 #include "shell/win/trainer_window_win.h"
 
@@ -29,9 +29,12 @@ void Run(HINSTANCE instance, int show) {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   const ToolhelpProcessSource processes;
-  const WindowsProcessMemory memory;
-  const WindowsProcessModules modules;
-  const App app{instance, {processes, memory, modules}};
+  const WindowsProcessOpener opener;
+  EmulatorAttachment emulator(processes, opener);
+  LockTable locks;
+  // Ends before the attachment and the locks it uses.
+  const LockWorker worker(locks, emulator);
+  const App app{instance, emulator, locks};
   if (!TrainerWindow::RegisterClasses(instance)) return;
   const HWND menu = TrainerWindow::Create(app, WindowName::Menu, nullptr);
   if (!menu) return;

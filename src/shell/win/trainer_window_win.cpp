@@ -83,36 +83,14 @@ HWND TrainerWindow::Create(const App& app, WindowName name, HWND owner) {
   const WindowLayout& layout = LayoutOf(name);
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   if (!IsModalWindow(owner)) style |= WS_MINIMIZEBOX;
-  // The window owns itself from WM_NCCREATE on and deletes itself at WM_NCDESTROY.
+  // The window takes the object at WM_NCCREATE; it stays here only when
+  // the creation fails before that.
   auto self = std::unique_ptr<TrainerWindow>(new TrainerWindow(app, name, owner));
-  const HWND window = CreateWindowExW(0, ClassNameOf(name), Utf8ToWide(layout.title).c_str(), style, kLeft, kTop,
-                                      layout.width, layout.height, owner, nullptr, app.instance, self.get());
-  if (window) self.release();
-  return window;
+  return CreateWindowExW(0, ClassNameOf(name), Utf8ToWide(layout.title).c_str(), style, kLeft, kTop, layout.width,
+                         layout.height, owner, nullptr, app.instance, &self);
 }
 
-LRESULT CALLBACK TrainerWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<TrainerWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TrainerWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    delete self;
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  try {
-    return self->Route(message, wParam, lParam);
-  } catch (...) {
-    // Nothing may unwind into the window manager; the message counts as unhandled.
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-}
-
-LRESULT TrainerWindow::Route(UINT message, WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> TrainerWindow::Route(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: return OnCreate() ? 0 : -1;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
@@ -123,7 +101,7 @@ LRESULT TrainerWindow::Route(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       if (!IsModalWindow(owner_)) PostQuitMessage(0);
       return 0;
-    default: return DefWindowProcW(window_, message, wParam, lParam);
+    default: return std::nullopt;
   }
 }
 
@@ -209,19 +187,23 @@ void TrainerWindow::PressForFocus() {
   }
 }
 
+// A window under an open window or message box takes no input, yet a
+// BM_CLICK still clicks its buttons. Such a press would open a second window
+// over this one, whose closing would give this one input too early.
 void TrainerWindow::Press(int button) {
+  if (!IsWindowEnabled(window_)) return;
   hint_.Hide();
   PressButton(name_, button, app_.emulator, *this);
 }
 
-LRESULT TrainerWindow::OnControlColour(HDC dc, HWND control) {
+std::optional<LRESULT> TrainerWindow::OnControlColour(HDC dc, HWND control) {
   for (const InfoBoxColours& box : infoBoxes_) {
     if (box.control != control) continue;
     SetTextColor(dc, box.text);
     SetBkColor(dc, box.background);
     return reinterpret_cast<LRESULT>(box.brush.get());
   }
-  return DefWindowProcW(window_, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+  return std::nullopt;
 }
 
 // The owner takes input again before this window goes, so that Windows
@@ -238,6 +220,10 @@ std::string TrainerWindow::BoxText(int editBox) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
   return WideToUtf8(text);
+}
+
+void TrainerWindow::SetBoxText(int editBox, std::string_view text) {
+  SetWindowTextW(GetDlgItem(window_, EditBoxId(editBox)), Utf8ToWide(text).c_str());
 }
 
 void TrainerWindow::ShowHint(int editBox, std::string_view hint) {

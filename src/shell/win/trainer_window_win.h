@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,11 @@
 #include "shell/win/app_win.h"
 #include "shell/win/gdi_win.h"
 #include "shell/win/hint_win.h"
+#include "shell/win/window_base_win.h"
 
 namespace velmorov {
 
-class TrainerWindow final : public WindowUi {
+class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, WindowObject::OwnedByWindow> {
  public:
   static bool RegisterClasses(HINSTANCE instance);
 
@@ -29,12 +31,12 @@ class TrainerWindow final : public WindowUi {
  private:
   TrainerWindow(const App& app, WindowName name, HWND owner) : app_(app), name_(name), owner_(owner) {}
 
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam);
+  friend WindowBase;
+  std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
 
   bool OnCreate();
   void OnCommand(int id, int code, HWND control);
-  LRESULT OnControlColour(HDC dc, HWND control);
+  std::optional<LRESULT> OnControlColour(HDC dc, HWND control);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
   void OnClose();
 
@@ -43,6 +45,7 @@ class TrainerWindow final : public WindowUi {
   void PressForFocus();
 
   std::string BoxText(int editBox) override;
+  void SetBoxText(int editBox, std::string_view text) override;
   void ShowHint(int editBox, std::string_view hint) override;
   void OpenModal(WindowName window) override;
   void ShowMessage(std::string_view text) override;
@@ -57,7 +60,6 @@ class TrainerWindow final : public WindowUi {
   const App& app_;
   const WindowName name_;
   const HWND owner_;
-  HWND window_ = nullptr;
   UINT dpi_ = 96;
   UniqueFont font_;
   std::vector<UniqueFont> fittedFonts_;  // for texts that would not fit under font_

@@ -1,4 +1,4 @@
-#include "emulator/process_memory.h"
+#include "emulator/emulator_process.h"
 
 #include <array>
 
@@ -20,16 +20,14 @@ uint32_t FromLittleEndian(const WordBytes& bytes) {
 
 }  // namespace
 
-int32_t ReadInt32(const ProcessMemory& memory, uint32_t processId, uint64_t address, int32_t fallback,
-                  bool useFallback) {
+std::optional<int32_t> ReadInt32(const EmulatorProcess& process, uint64_t address) {
   WordBytes bytes{};
-  if (memory.Read(processId, address, bytes)) return static_cast<int32_t>(FromLittleEndian(bytes));
-  return useFallback ? fallback : -1;
+  if (!process.Read(address, bytes)) return std::nullopt;
+  return static_cast<int32_t>(FromLittleEndian(bytes));
 }
 
-bool WriteInt32(const ProcessMemory& memory, uint32_t processId, uint64_t address, int32_t value) {
-  const WordBytes bytes = LittleEndian(static_cast<uint32_t>(value));
-  return memory.Write(processId, address, bytes);
+bool WriteInt32(const EmulatorProcess& process, uint64_t address, int32_t value) {
+  return process.Write(address, LittleEndian(static_cast<uint32_t>(value)));
 }
 
 }  // namespace velmorov

@@ -1,4 +1,4 @@
-#include "shell/navigation.h"
+#include "actions/navigation.h"
 
 namespace velmorov {
 

@@ -1,0 +1,16 @@
+// A button's row by the window it belongs to and its number, so that a lock
+// or a key can name the row without the window being open.
+#pragma once
+
+#include "actions/window_name.h"
+
+namespace velmorov {
+
+struct RowId {
+  WindowName window = WindowName::Menu;
+  int button = 0;  // N of 按钮N
+
+  bool operator==(const RowId&) const = default;
+};
+
+}  // namespace velmorov

@@ -1,0 +1,45 @@
+// The emulator process as the trainer holds it open: its memory, read and
+// written a few bytes at a time, and what the platform tells about it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace velmorov {
+
+class EmulatorProcess {
+ public:
+  virtual ~EmulatorProcess() = default;
+  // Whether the process still runs; a handle outlives its process.
+  virtual bool IsRunning() const = 0;
+  // A partial copy counts as a failure.
+  virtual bool Read(uint64_t address, std::span<std::byte> into) const = 0;
+  virtual bool Write(uint64_t address, std::span<const std::byte> from) const = 0;
+  // Host address at which the process's executable image is loaded; nullopt
+  // when the platform cannot tell.
+  virtual std::optional<uint64_t> MainModuleBase() const = 0;
+  // Whether every byte of [address, address + size) is committed memory of
+  // the process, whatever its protection.
+  virtual bool IsCommitted(uint64_t address, uint64_t size) const = 0;
+};
+
+struct OpenedProcess {
+  std::shared_ptr<const EmulatorProcess> process;  // null when the open failed
+  bool accessDenied = false;  // it failed because the system refused access
+};
+
+class ProcessOpener {
+ public:
+  virtual ~ProcessOpener() = default;
+  virtual OpenedProcess Open(uint32_t processId) const = 0;
+};
+
+// The little-endian word at address; nullopt when it cannot be read.
+std::optional<int32_t> ReadInt32(const EmulatorProcess& process, uint64_t address);
+
+bool WriteInt32(const EmulatorProcess& process, uint64_t address, int32_t value);
+
+}  // namespace velmorov

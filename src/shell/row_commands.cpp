@@ -1,0 +1,36 @@
+#include "shell/row_commands.h"
+
+#include "actions/current_value.h"
+
+namespace velmorov {
+
+LockToggle ToggleLock(RowId row, const MemoryAction& action, LockTable& locks, WindowUi& ui) {
+  if (locks.IsLocked(row)) {
+    locks.Unlock(row);
+    return LockToggle::Unlocked;
+  }
+  const PressOutcome outcome = locks.Lock(row, action, [&ui](int editBox) { return ui.BoxText(editBox); });
+  if (outcome.status == PressStatus::BadValue) {
+    ui.ShowHint(outcome.editBox, outcome.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
+    return LockToggle::Refused;
+  }
+  return LockToggle::Locked;
+}
+
+void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, LockTable& locks, WindowUi& ui) {
+  const auto action = WritingAction(row);
+  if (!action) return;
+  switch (command) {
+    case RowCommand::Lock:
+      ToggleLock(row, *action, locks, ui);
+      return;
+    case RowCommand::ReadCurrentValue:
+      if (const auto value = ReadCurrentValue(emulator, *action)) ui.SetBoxText(value->editBox, value->text);
+      return;
+    case RowCommand::UnlockAll:
+      locks.UnlockAll();
+      return;
+  }
+}
+
+}  // namespace velmorov

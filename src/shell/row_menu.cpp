@@ -1,0 +1,54 @@
+#include "shell/row_menu.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "actions/button_effect.h"
+
+namespace velmorov {
+
+namespace {
+
+constexpr std::string_view kLockCountSeparator = " · 锁定 ";
+
+// The title without a count that an earlier call added.
+std::string_view WithoutLockCount(std::string_view title) {
+  const size_t at = title.rfind(kLockCountSeparator);
+  if (at == std::string_view::npos) return title;
+  const std::string_view count = title.substr(at + kLockCountSeparator.size());
+  const bool digits = !count.empty() && std::ranges::all_of(count, [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? title.substr(0, at) : title;
+}
+
+}  // namespace
+
+std::optional<MemoryAction> WritingAction(RowId row) {
+  const auto effect = EffectOf(row.window, row.button);
+  if (!effect) return std::nullopt;
+  const auto* action = std::get_if<MemoryAction>(&*effect);
+  if (!action) return std::nullopt;
+  return *action;
+}
+
+bool ReadsABox(const MemoryAction& action) {
+  return action.count > 0 && action.writes[0].value.kind == ValueKind::EditBoxText;
+}
+
+std::vector<RowMenuItem> RowMenuItems(bool locked, bool readsBox, size_t lockCount) {
+  std::vector<RowMenuItem> items{{RowCommand::Lock, "锁定(&L)", locked}};
+  if (readsBox) items.push_back({RowCommand::ReadCurrentValue, "读取当前值(&R)"});
+  items.push_back({RowCommand::UnlockAll, "解除全部锁定(&U)", false, lockCount > 0});
+  return items;
+}
+
+std::string_view TooltipOf(bool readsBox) {
+  return readsBox ? "右键：锁定，或读取当前值" : "右键：锁定";
+}
+
+std::string TitleWithLockCount(std::string_view title, size_t lockCount) {
+  std::string shown(WithoutLockCount(title));
+  if (lockCount > 0) shown.append(kLockCountSeparator).append(std::to_string(lockCount));
+  return shown;
+}
+
+}  // namespace velmorov

@@ -1,0 +1,42 @@
+// The right-click menu of a writing button, and the other things a user sees
+// of locks: the button's tooltip and the lock count in the menu's title.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "actions/lock_table.h"
+#include "actions/row_id.h"
+
+namespace velmorov {
+
+enum class RowCommand : int { Lock = 1, ReadCurrentValue, UnlockAll };
+
+struct RowMenuItem {
+  RowCommand command;
+  std::string_view text;
+  bool checked = false;
+  bool enabled = true;
+};
+
+// The row's memory action; nullopt for a button that writes nothing, which
+// has no menu (navigation, "地图代码", "3p").
+std::optional<MemoryAction> WritingAction(RowId row);
+
+// Whether the row's first write takes its value from a box.
+bool ReadsABox(const MemoryAction& action);
+
+// The items in menu order: "锁定" checked while the row is locked, "读取当前
+// 值" for rows that take a box value, "解除全部锁定" enabled while any lock is.
+std::vector<RowMenuItem> RowMenuItems(bool locked, bool readsBox, size_t lockCount);
+
+std::string_view TooltipOf(bool readsBox);
+
+// The title with the lock count after it ("进程已打开 · 锁定 2"), or as it was
+// set without any count.
+std::string TitleWithLockCount(std::string_view title, size_t lockCount);
+
+}  // namespace velmorov

@@ -1,0 +1,183 @@
+#include "actions/lock_table.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include "actions/button_effect.h"
+#include "fake_emulator.h"
+#include "fake_executable.h"
+#include "fake_window_ui.h"
+
+namespace velmorov {
+namespace {
+
+using testing::ButtonNumber;
+using testing::FakeEmulator;
+
+constexpr uint32_t kSlot2P = 0x203D3E20;
+constexpr uint32_t kRecord = 0x00110000;
+constexpr uint64_t kHealth = uint64_t{kConsoleMemoryBase} + kRecord + 0x81C;
+
+RowId Row(WindowName window, std::string_view caption) { return {window, ButtonNumber(window, caption)}; }
+
+MemoryAction ActionOf(RowId row) { return std::get<MemoryAction>(*EffectOf(row.window, row.button)); }
+
+BoxTextReader Boxes(std::map<int, std::string> texts) {
+  return [texts](int box) { return texts.contains(box) ? texts.at(box) : std::string(); };
+}
+
+class LockTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override { emulator.memory.SetWord(kSlot2P, kRecord); }
+
+  PressOutcome Lock(RowId row, std::map<int, std::string> boxes = {}) {
+    return locks.Lock(row, ActionOf(row), Boxes(std::move(boxes)));
+  }
+  CycleOutcome Cycle() { return locks.RunCycle(emulator.Access(), Search::IfDetached); }
+
+  FakeEmulator emulator;
+  LockTable locks;
+  const RowId fullHealth = Row(WindowName::Player2P, "满血");
+  const RowId death = Row(WindowName::Player2P, "死亡");
+  const RowId customHealth = Row(WindowName::Player2P, "血量自定义");
+};
+
+TEST_F(LockTableTest, ALockWritesItsWordsAgainEveryCycle) {
+  EXPECT_EQ(Lock(fullHealth).status, PressStatus::Written);
+  EXPECT_TRUE(locks.IsLocked(fullHealth));
+  for (const uint32_t hit : {249u, 0u, 1000u}) {
+    emulator.memory.SetWord(kHealth, hit);  // the game's own change between frames
+    EXPECT_EQ(Cycle().written, 1u);
+    EXPECT_EQ(emulator.memory.Word(kHealth), 256u);
+  }
+}
+
+TEST_F(LockTableTest, ALockOnAWordAnotherLockWritesReplacesIt) {
+  struct Case {
+    WindowName window;
+    std::vector<std::string_view> locked;  // in this order
+    std::vector<std::string_view> held;    // what stays locked
+  };
+  const Case cases[] = {
+      {WindowName::Player2P, {"满血", "死亡"}, {"死亡"}},
+      {WindowName::Player2P, {"浮空开", "浮空关"}, {"浮空关"}},
+      {WindowName::Player2P, {"满血", "血量自定义"}, {"血量自定义"}},
+      {WindowName::Player2P, {"满血", "满眩晕", "变态攻击力开"}, {"满血", "满眩晕", "变态攻击力开"}},
+      // "角色正常" writes the three scales and the effect mode.
+      {WindowName::Player2P, {"角色变大", "分身第一形态", "转cpu开", "角色正常"}, {"转cpu开", "角色正常"}},
+      {WindowName::Player2P, {"角色正常", "宽"}, {"宽"}},
+      {WindowName::Player2P, {"霸体开", "霸体关"}, {"霸体关"}},
+      {WindowName::Basic, {"时间3分钟", "时间10分钟", "杰克剧情2v1"}, {"时间10分钟", "杰克剧情2v1"}},
+      {WindowName::Skill, {"L1", "L2"}, {"L1", "L2"}},
+  };
+  for (const Case& c : cases) {
+    LockTable table;
+    for (std::string_view caption : c.locked) {
+      const RowId row = Row(c.window, caption);
+      table.Lock(row, ActionOf(row), Boxes({{1, "5"}, {2, "5"}, {5, "5"}}));
+    }
+    std::vector<std::string_view> held;
+    for (std::string_view caption : c.locked) {
+      if (table.IsLocked(Row(c.window, caption))) held.push_back(caption);
+    }
+    EXPECT_EQ(held, c.held) << c.locked.back();
+    EXPECT_EQ(table.Count(), c.held.size());
+  }
+  // The same caption in two players' windows writes two players' words.
+  EXPECT_EQ(Lock(fullHealth).status, PressStatus::Written);
+  EXPECT_EQ(Lock(Row(WindowName::Player1P, "满血")).status, PressStatus::Written);
+  EXPECT_EQ(locks.Count(), 2u);
+}
+
+TEST_F(LockTableTest, UnlockEndsOneLockAndUnlockAllEndsEvery) {
+  Lock(fullHealth);
+  Lock(Row(WindowName::Player2P, "浮空开"));
+  Lock(Row(WindowName::Skill, "L1"), {{2, "12"}});
+  locks.Unlock(fullHealth);
+  EXPECT_FALSE(locks.IsLocked(fullHealth));
+  EXPECT_EQ(locks.Count(), 2u);
+  emulator.memory.SetWord(kHealth, 100);
+  Cycle();
+  EXPECT_EQ(emulator.memory.Word(kHealth), 100u);
+  locks.UnlockAll();
+  EXPECT_EQ(locks.Count(), 0u);
+  emulator.memory.writes.clear();
+  Cycle();
+  EXPECT_TRUE(emulator.memory.writes.empty());
+  EXPECT_EQ(emulator.processes.walks, 1) << "a cycle without locks does not look for the emulator";
+}
+
+TEST_F(LockTableTest, TakesTheBoxValueWhenLockedAndRefusesTextThatIsNoNumber) {
+  const int box = 1;  // PlayerWindow2P's health box
+  EXPECT_EQ(Lock(customHealth, {{box, "300"}}).status, PressStatus::Written);
+  Cycle();
+  EXPECT_EQ(emulator.memory.Word(kHealth), 300u);
+  EXPECT_EQ(Lock(death).status, PressStatus::Written);  // on the same word
+  EXPECT_FALSE(locks.IsLocked(customHealth));
+
+  for (const char* text : {"", "abc", "1.5"}) {
+    LockTable table;
+    EXPECT_EQ(table.Lock(customHealth, ActionOf(customHealth), Boxes({{box, text}})),
+              (PressOutcome{PressStatus::BadValue, box, false}))
+        << text;
+    EXPECT_EQ(table.Count(), 0u) << text;
+  }
+}
+
+TEST_F(LockTableTest, ACycleFollowsTheEmulatorAsItGoesAndComesBack) {
+  Lock(fullHealth);
+  const auto cycleWrites = [&] {
+    emulator.memory.writes.clear();
+    const CycleOutcome outcome = Cycle();
+    return std::pair{outcome.written, emulator.memory.writes};
+  };
+  using Writes = std::vector<uint64_t>;
+  EXPECT_EQ(cycleWrites(), std::pair(size_t{1}, Writes{kHealth}));
+
+  emulator.Stop();
+  EXPECT_EQ(Cycle().console, ConsoleStatus::NotRunning);
+  EXPECT_EQ(cycleWrites(), std::pair(size_t{0}, Writes{}));
+  emulator.Start();
+  EXPECT_EQ(cycleWrites(), std::pair(size_t{1}, Writes{kHealth}));
+
+  // Between matches the slot holds 0: nothing is written, and the lock stays.
+  emulator.memory.SetWord(kSlot2P, 0);
+  EXPECT_EQ(cycleWrites(), std::pair(size_t{0}, Writes{}));
+  EXPECT_TRUE(locks.IsLocked(fullHealth));
+  emulator.memory.SetWord(kSlot2P, 0x00140000);  // the next match's record
+  EXPECT_EQ(cycleWrites(), std::pair(size_t{1}, Writes{kConsoleMemoryBase + 0x0014081Cu}));
+
+}
+
+// A modern emulator tells its base in EEmem, read afresh every cycle: a base
+// that goes, comes back or moves is followed without a restart.
+TEST(LockCycle, FollowsTheExportedBaseAsItMoves) {
+  constexpr uint64_t kFirst = 0x7FF640000000, kMoved = 0x7FF680000000;
+  FakeEmulator emulator;
+  const auto load = [&](uint64_t base) {
+    emulator.LoadExecutable(testing::BuildExecutable({true, {"EEmem"}, base}));
+    if (base) emulator.memory.SetWord(base + 0x3D3E20, kRecord);
+  };
+  load(kFirst);
+  LockTable locks;
+  const RowId fullHealth = Row(WindowName::Player2P, "满血");
+  locks.Lock(fullHealth, ActionOf(fullHealth), Boxes({}));
+  const auto cycleWrites = [&] {
+    emulator.memory.writes.clear();
+    locks.RunCycle(emulator.Access(), Search::IfDetached);
+    return emulator.memory.writes;
+  };
+  using Writes = std::vector<uint64_t>;
+  EXPECT_EQ(cycleWrites(), Writes{kFirst + kRecord + 0x81C});
+  load(0);  // the game stopped: no console memory
+  EXPECT_EQ(cycleWrites(), Writes{});
+  load(kMoved);
+  EXPECT_EQ(cycleWrites(), Writes{kMoved + kRecord + 0x81C});
+  EXPECT_EQ(emulator.opener.opens, 1);
+}
+
+}  // namespace
+}  // namespace velmorov
