@@ -26,7 +26,7 @@ void ReportEmulatorAtStartup(HWND menu, const ProcessSource& processes) {
 }
 
 void Run(HINSTANCE instance, int show) {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   const ToolhelpProcessSource processes;
   const WindowsProcessOpener opener;

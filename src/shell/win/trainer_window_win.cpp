@@ -7,6 +7,7 @@
 
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
+#include "shell/row_commands.h"
 #include "shell/win/dpi_win.h"
 #include "shell/win/fit_font_win.h"
 #include "shell/win/modal_win.h"
@@ -98,6 +99,7 @@ std::optional<LRESULT> TrainerWindow::Route(UINT message, WPARAM wParam, LPARAM 
     case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_MOVE: hint_.Hide(); return 0;
     case WM_CLOSE: OnClose(); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam)); return 0;
     case WM_DESTROY:
       if (!IsModalWindow(owner_)) PostQuitMessage(0);
       return 0;
@@ -114,6 +116,11 @@ bool TrainerWindow::OnCreate() {
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control))),
                                        app_.instance, nullptr);
     if (!child) return false;
+    if (control.kind == ControlKind::PushButton) {
+      if (const auto action = WritingAction({name_, control.number})) {
+        lockLook_.Attach(window_, child, control.number, ReadsABox(*action));
+      }
+    }
     if (control.kind == ControlKind::InfoBox) {
       const COLORREF background = ToColorRef(control.background);
       infoBoxes_.push_back({child, ToColorRef(control.textColour), background,
@@ -194,6 +201,24 @@ void TrainerWindow::Press(int button) {
   if (!IsWindowEnabled(window_)) return;
   hint_.Hide();
   PressButton(name_, button, app_.emulator, *this);
+}
+
+// A writing button's menu, from a right-click or from the context-menu key
+// or Shift+F10 while it has the focus; either way the button's
+// DefWindowProc passes the message on to this window.
+void TrainerWindow::OnContextMenu(HWND control) {
+  if (!IsWindowEnabled(window_) || GetParent(control) != window_) return;
+  const int id = GetDlgCtrlID(control);
+  if (id <= ButtonId(0) || id >= EditBoxId(0)) return;
+  const RowId row{name_, id - ButtonId(0)};
+  const auto action = WritingAction(row);
+  if (!action) return;
+  hint_.Hide();
+  const auto items = RowMenuItems(app_.locks.IsLocked(row), ReadsABox(*action), app_.locks.Count());
+  const auto command = ChooseFromRowMenu(window_, control, items);
+  if (!command) return;
+  RunRowCommand(*command, row, app_.emulator, app_.locks, *this);
+  ShowLockChange(window_, app_.locks);
 }
 
 std::optional<LRESULT> TrainerWindow::OnControlColour(HDC dc, HWND control) {

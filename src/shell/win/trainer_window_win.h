@@ -13,6 +13,7 @@
 #include "shell/win/app_win.h"
 #include "shell/win/gdi_win.h"
 #include "shell/win/hint_win.h"
+#include "shell/win/row_menu_win.h"
 #include "shell/win/window_base_win.h"
 
 namespace velmorov {
@@ -29,7 +30,8 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
   TrainerWindow& operator=(const TrainerWindow&) = delete;
 
  private:
-  TrainerWindow(const App& app, WindowName name, HWND owner) : app_(app), name_(name), owner_(owner) {}
+  TrainerWindow(const App& app, WindowName name, HWND owner)
+      : app_(app), name_(name), owner_(owner), lockLook_(app.locks, name) {}
 
   friend WindowBase;
   std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,6 +41,7 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
   std::optional<LRESULT> OnControlColour(HDC dc, HWND control);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
   void OnClose();
+  void OnContextMenu(HWND control);
 
   void ApplyLayout();
   void Press(int button);
@@ -65,6 +68,7 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
   std::vector<UniqueFont> fittedFonts_;  // for texts that would not fit under font_
   std::vector<InfoBoxColours> infoBoxes_;
   HintPopup hint_;
+  RowLockLook lockLook_;
 };
 
 // A message box with the text, one OK button, no icon and an empty caption.
