@@ -29,12 +29,16 @@ PressOutcome LockTable::Lock(RowId row, const MemoryAction& action, const BoxTex
   PressOutcome refusal;
   const auto taken = TakeValues(action, boxText, refusal);
   if (!taken) return refusal;
+  Lock(row, *taken);
+  return {PressStatus::Written};
+}
+
+void LockTable::Lock(RowId row, const TakenAction& taken) {
   const std::lock_guard hold(mutex_);
   std::erase_if(locks_, [&](const HeldRow& lock) {
-    return lock.row == row || WriteACommonWord(lock.taken.action, action);
+    return lock.row == row || WriteACommonWord(lock.taken.action, taken.action);
   });
-  locks_.push_back({row, *taken});
-  return {PressStatus::Written};
+  locks_.push_back({row, taken});
 }
 
 void LockTable::Unlock(RowId row) {

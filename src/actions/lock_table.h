@@ -23,6 +23,8 @@ class LockTable {
   // word this one writes is replaced, so two locks never fight. Gives the
   // BadValue refusal, and locks nothing, when a box holds no number.
   PressOutcome Lock(RowId row, const MemoryAction& action, const BoxTextReader& boxText);
+  // The same with the values already taken, as a key keeps them.
+  void Lock(RowId row, const TakenAction& taken);
   void Unlock(RowId row);
   void UnlockAll();
 

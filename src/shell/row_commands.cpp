@@ -17,6 +17,21 @@ LockToggle ToggleLock(RowId row, const MemoryAction& action, LockTable& locks, W
   return LockToggle::Locked;
 }
 
+KeySound FireKey(const KeyBinding& binding, EmulatorAttachment& emulator, LockTable& locks) {
+  const bool unlock = binding.action == KeyAction::ToggleLock && locks.IsLocked(binding.row);
+  if (unlock) {
+    locks.Unlock(binding.row);
+    return KeySound::Unlocked;
+  }
+  const ConsoleAccess access = emulator.Console();
+  if (!access.console || WriteAction(*access.console, binding.taken).status != PressStatus::Written) {
+    return KeySound::Failed;
+  }
+  if (binding.action == KeyAction::Press) return KeySound::Pressed;
+  locks.Lock(binding.row, binding.taken);
+  return KeySound::Locked;
+}
+
 void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, LockTable& locks, WindowUi& ui) {
   const auto action = WritingAction(row);
   if (!action) return;
@@ -29,6 +44,8 @@ void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, 
       return;
     case RowCommand::UnlockAll:
       locks.UnlockAll();
+      return;
+    case RowCommand::SetHotkey:  // the window's own dialog
       return;
   }
 }

@@ -2,6 +2,7 @@
 // toolkit; a hotkey runs the same lock toggle.
 #pragma once
 
+#include "actions/hotkey_table.h"
 #include "actions/lock_table.h"
 #include "actions/row_id.h"
 #include "shell/press.h"
@@ -14,6 +15,19 @@ enum class LockToggle : uint8_t { Locked, Unlocked, Refused };
 // Locks the row with its boxes' values now, or ends its lock; a box that
 // holds no number gets the usual hint and nothing is locked.
 LockToggle ToggleLock(RowId row, const MemoryAction& action, LockTable& locks, WindowUi& ui);
+
+// What the player hears when a key fires, since the game has the eyes.
+enum class KeySound : uint8_t {
+  Pressed,   // the row's words were written
+  Locked,
+  Unlocked,
+  Failed,    // the row could not act (no emulator, no record): nothing changed
+};
+
+// Presses the row, or toggles its lock, with the values taken when the key
+// was set; shows nothing. A lock is made only where the row can act now: the
+// key writes at once, and a key that could not is heard to fail.
+KeySound FireKey(const KeyBinding& binding, EmulatorAttachment& emulator, LockTable& locks);
 
 // Runs the menu's command for the row.
 void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, LockTable& locks, WindowUi& ui);

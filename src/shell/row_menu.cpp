@@ -38,11 +38,14 @@ std::vector<RowMenuItem> RowMenuItems(bool locked, bool readsBox, size_t lockCou
   std::vector<RowMenuItem> items{{RowCommand::Lock, "锁定(&L)", locked}};
   if (readsBox) items.push_back({RowCommand::ReadCurrentValue, "读取当前值(&R)"});
   items.push_back({RowCommand::UnlockAll, "解除全部锁定(&U)", false, lockCount > 0});
+  items.push_back({RowCommand::SetHotkey, "设置热键(&H)…"});
   return items;
 }
 
-std::string_view TooltipOf(bool readsBox) {
-  return readsBox ? "右键：锁定，或读取当前值" : "右键：锁定";
+std::string TooltipOf(bool readsBox, std::string_view keyName) {
+  std::string text(readsBox ? "右键：锁定、读取当前值或设置热键" : "右键：锁定或设置热键");
+  if (!keyName.empty()) text.append("\n热键：").append(keyName);
+  return text;
 }
 
 std::string TitleWithLockCount(std::string_view title, size_t lockCount) {

@@ -13,7 +13,7 @@
 
 namespace velmorov {
 
-enum class RowCommand : int { Lock = 1, ReadCurrentValue, UnlockAll };
+enum class RowCommand : int { Lock = 1, ReadCurrentValue, UnlockAll, SetHotkey };
 
 struct RowMenuItem {
   RowCommand command;
@@ -30,10 +30,12 @@ std::optional<MemoryAction> WritingAction(RowId row);
 bool ReadsABox(const MemoryAction& action);
 
 // The items in menu order: "锁定" checked while the row is locked, "读取当前
-// 值" for rows that take a box value, "解除全部锁定" enabled while any lock is.
+// 值" for rows that take a box value, "解除全部锁定" enabled while any lock is,
+// and "设置热键".
 std::vector<RowMenuItem> RowMenuItems(bool locked, bool readsBox, size_t lockCount);
 
-std::string_view TooltipOf(bool readsBox);
+// What right-click offers, and the row's key when it has one ("Ctrl+F1").
+std::string TooltipOf(bool readsBox, std::string_view keyName = {});
 
 // The title with the lock count after it ("进程已打开 · 锁定 2"), or as it was
 // set without any count.

@@ -52,10 +52,13 @@ TEST(RowMenu, ItemsFollowTheLockState) {
     return out;
   };
   EXPECT_EQ(shown(RowMenuItems(false, false, 0)),
-            (Items{{RowCommand::Lock, "锁定(&L)", false, true}, {RowCommand::UnlockAll, "解除全部锁定(&U)", false, false}}));
+            (Items{{RowCommand::Lock, "锁定(&L)", false, true},
+                   {RowCommand::UnlockAll, "解除全部锁定(&U)", false, false},
+                   {RowCommand::SetHotkey, "设置热键(&H)…", false, true}}));
   EXPECT_EQ(shown(RowMenuItems(true, true, 3)), (Items{{RowCommand::Lock, "锁定(&L)", true, true},
                                                        {RowCommand::ReadCurrentValue, "读取当前值(&R)", false, true},
-                                                       {RowCommand::UnlockAll, "解除全部锁定(&U)", false, true}}));
+                                                       {RowCommand::UnlockAll, "解除全部锁定(&U)", false, true},
+                                                       {RowCommand::SetHotkey, "设置热键(&H)…", false, true}}));
 }
 
 TEST(RowMenu, TheTitleCarriesTheLockCountOnlyWhileThereIsOne) {

@@ -1,33 +1,44 @@
-// Times what a press costs against what the Windows calls under it cost bare,
-// how it grows with the process list, and the trainer's footprint; writes a
-// markdown report to the path given (results.md by default) and prints it.
+// Times what presses and lock cycles cost against the Windows calls under
+// them made bare, how well a lock holds a word the game keeps changing, what
+// the lock thread costs in processor time, and the trainer's footprint;
+// writes a markdown report to the path given (results.md by default) and
+// prints it.
 //   velmorov_bench [RESULTS.md]
 #include <windows.h>
-#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "actions/basic_window.h"
+#include "actions/lock_table.h"
 #include "actions/player_windows.h"
+#include "actions/skill_window.h"
+#include "bare_calls.h"
+#include "counting_process.h"
+#include "emulator/emulator_process_win.h"
 #include "emulator/process_list_win.h"
-#include "emulator/process_memory_win.h"
-#include "emulator/process_modules_win.h"
 #include "expected_windows.h"
 #include "process_usage.h"
 #include "programs.h"
 #include "remote_window.h"
+#include "report.h"
 #include "shell/startup_check.h"
+#include "shell/win/lock_worker_win.h"
 #include "standin.h"
+#include "standin/standin_protocol.h"
+#include "timing.h"
 #include "trainer.h"
 
 namespace velmorov::bench {
@@ -38,85 +49,84 @@ using e2e::Window;
 constexpr int kSamples = 1001;
 constexpr int kCrowdSamples = 201;  // fewer where every walk lists hundreds of processes
 constexpr int kStarts = 5;
-constexpr int kCrowds[] = {20, 100, 300};
+constexpr int kCrowds[] = {0, 20, 100, 300};
+constexpr size_t kLockCounts[] = {1, 10, 50};
+constexpr double kGoalRatio = 1.1;
 
-double Micros(LONGLONG ticks) {
-  static const LONGLONG frequency = [] {
-    LARGE_INTEGER f{};
-    QueryPerformanceFrequency(&f);
-    return f.QuadPart;
-  }();
-  return static_cast<double>(ticks) * 1e6 / static_cast<double>(frequency);
-}
+// The stand-in's game loop takes this much health a frame while a lock of
+// "满血" writes it back to full.
+constexpr int32_t kDamage = 7;
+constexpr int32_t kFullHealth = 256;
+constexpr DWORD kHoldMilliseconds = 10000;
+// Long enough for the worker to attach and the first writes to land.
+constexpr DWORD kSettleMilliseconds = 500;
 
-LONGLONG Ticks() {
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
+struct HoldCase {
+  std::string name;
+  DWORD cycleMilliseconds;
+  bool hasGoal;
+};
 
-// The median of `samples` timed calls, in microseconds.
-double MedianMicros(const std::function<void()>& call, int samples) {
-  std::vector<double> times(static_cast<size_t>(samples));
-  for (double& time : times) {
-    const LONGLONG start = Ticks();
-    call();
-    time = Micros(Ticks() - start);
-  }
-  std::ranges::nth_element(times, times.begin() + samples / 2);
-  return times[static_cast<size_t>(samples / 2)];
-}
+const HoldCase kHoldCases[] = {
+    {"every " + std::to_string(kLockCycleMilliseconds) + " ms (the trainer's)", kLockCycleMilliseconds, true},
+    {"every 100 ms (the common freeze rate, for comparison)", 100, false},
+};
 
-// The bare calls under a press, each as the trainer makes it: a handle of its
-// own per call, closed again.
-struct Floors {
-  DWORD processId;
-  uintptr_t word;  // a host address in the console memory
+constexpr size_t kCpuLocks = 10;
+constexpr DWORD kCpuMilliseconds = 5000;
 
-  void Walk() const {
-    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-      if (CompareStringOrdinal(entry.szExeFile, -1, L"PCSX2.exe", -1, TRUE) == CSTR_EQUAL) return;
+// Host addresses of the stand-in's words (legacy layout: console address g
+// lies at g): the first player's slot, and a word whose default value a
+// floor may write again.
+constexpr uintptr_t kPlayer1Slot = 0x203D3E1C;
+constexpr uint32_t kThirdPlayerModeDefault = 1;
+
+std::string NoBoxes(int) { return {}; }
+// Rows that read a box lock a value too; 1 is a word every box takes.
+std::string OneInEveryBox(int) { return "1"; }
+
+struct LockableRow {
+  RowId id;
+  const MemoryAction* action;
+};
+
+// Every row that writes, of the windows whose rows may be locked, in the
+// windows' order.
+std::vector<LockableRow> WritingRows() {
+  const std::pair<WindowName, std::span<const ButtonRow>> windows[] = {
+      {WindowName::Player1P, PlayerWindowRows(WindowName::Player1P)},
+      {WindowName::Player2P, PlayerWindowRows(WindowName::Player2P)},
+      {WindowName::Player3P, PlayerWindowRows(WindowName::Player3P)},
+      {WindowName::Basic, BasicWindowRows()},
+      {WindowName::Skill, SkillWindowRows()},
+  };
+  std::vector<LockableRow> rows;
+  for (const auto& [window, buttons] : windows) {
+    for (const ButtonRow& row : buttons) {
+      if (const auto* action = std::get_if<MemoryAction>(&row.effect)) rows.push_back({{window, row.button}, action});
     }
   }
-  void ModuleBase() const {
-    const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, processId));
-    HMODULE first = nullptr;
-    DWORD needed = 0;
-    EnumProcessModulesEx(process.get(), &first, sizeof(first), &needed, LIST_MODULES_DEFAULT);
-  }
-  void Read() const {
-    const UniqueHandle process(OpenProcess(PROCESS_VM_READ, FALSE, processId));
-    uint32_t value = 0;
-    ReadProcessMemory(process.get(), reinterpret_cast<LPCVOID>(word), &value, sizeof(value), nullptr);
-  }
-  void Write() const {
-    const UniqueHandle process(OpenProcess(PROCESS_VM_WRITE | PROCESS_VM_OPERATION, FALSE, processId));
-    const uint32_t value = 0;
-    WriteProcessMemory(process.get(), reinterpret_cast<LPVOID>(word), &value, sizeof(value), nullptr);
-  }
-};
+  return rows;
+}
 
-// Counts the reads and writes a press makes, so that its floor is the sum of
-// the calls it is made of.
-class CountingMemory final : public ProcessMemory {
- public:
-  explicit CountingMemory(const ProcessMemory& inner) : inner_(inner) {}
-  bool Read(uint32_t processId, uint64_t address, std::span<std::byte> into) const override {
-    ++reads;
-    return inner_.Read(processId, address, into);
+// Rows that write no word in common, so that none replaces another as a
+// lock, and each of which writes on the stand-in as it is.
+std::vector<LockableRow> DistinctLocks(EmulatorAttachment& attachment) {
+  std::vector<LockableRow> distinct;
+  for (const LockableRow& row : WritingRows()) {
+    const bool clashes = std::ranges::any_of(
+        distinct, [&](const LockableRow& held) { return WriteACommonWord(*held.action, *row.action); });
+    if (!clashes && RunMemoryAction(attachment, *row.action, OneInEveryBox).status == PressStatus::Written) {
+      distinct.push_back(row);
+    }
   }
-  bool Write(uint32_t processId, uint64_t address, std::span<const std::byte> from) const override {
-    ++writes;
-    return inner_.Write(processId, address, from);
-  }
-  mutable int reads = 0, writes = 0;
+  return distinct;
+}
 
- private:
-  const ProcessMemory& inner_;
-};
+void LockAll(LockTable& locks, std::span<const LockableRow> rows) {
+  for (const LockableRow& row : rows) locks.Lock(row.id, *row.action, OneInEveryBox);
+  if (locks.Count() != rows.size()) throw std::logic_error("a lock replaced another");
+}
 
 const MemoryAction& OneWriteRow() {
   for (const ButtonRow& row : BasicWindowRows()) {
@@ -129,99 +139,206 @@ const MemoryAction& OneWriteRow() {
   throw std::logic_error("no fixed-address constant row");
 }
 
-const MemoryAction& PlayerRow(std::string_view caption) {
+LockableRow PlayerRow(WindowName window, std::string_view caption) {
   const auto actions = PlayerActions();
   for (size_t i = 0; i < actions.size(); ++i) {
     if (actions[i].caption == caption) {
-      return std::get<MemoryAction>(PlayerWindowRows(WindowName::Player1P)[i].effect);
+      const ButtonRow& row = PlayerWindowRows(window)[i];
+      return {{window, row.button}, &std::get<MemoryAction>(row.effect)};
     }
   }
   throw std::logic_error("no such player row");
 }
 
-std::string Fixed(double value, int decimals = 1) {
-  char text[32];
-  snprintf(text, sizeof(text), "%.*f", decimals, value);
-  return text;
+// The lowest health the stand-in's game loop found the first player with,
+// since the last reset; forgotten once read.
+int32_t TakeLowestHealth(HWND standInWindow) {
+  const auto lowest = static_cast<int32_t>(e2e::Query(standInWindow, standin::kLowestHealthMessage, 0,
+                                                      standin::kResetLowest));
+  if (lowest == standin::kNoHealthSeen) throw std::runtime_error("the stand-in's game loop found no player");
+  return lowest;
 }
 
-struct Press {
-  std::string name;
-  const MemoryAction* action;
-  int reads = 0, writes = 0;
-};
+// Locks "满血" of the first player and lets a worker of that period hold it
+// against the damage for the span.
+int32_t HoldLowest(HWND standInWindow, const ProcessSource& processes, const ProcessOpener& opener,
+                   DWORD cycleMilliseconds) {
+  LockTable locks;
+  const LockableRow health = PlayerRow(WindowName::Player1P, "满血");
+  locks.Lock(health.id, *health.action, NoBoxes);
+  EmulatorAttachment attachment(processes, opener);
+  const LockWorker worker(locks, attachment, cycleMilliseconds);
+  if (!worker.Running()) throw std::runtime_error("the lock worker did not start");
+  Sleep(kSettleMilliseconds);
+  TakeLowestHealth(standInWindow);
+  Sleep(kHoldMilliseconds);
+  return TakeLowestHealth(standInWindow);
+}
 
-class Report {
- public:
-  std::ostringstream& out() { return out_; }
-  void Row(std::initializer_list<std::string> cells) {
-    out_ << "|";
-    for (const auto& cell : cells) out_ << " " << cell << " |";
-    out_ << "\n";
-  }
-  std::string Text() const { return out_.str(); }
-
- private:
-  std::ostringstream out_;
-};
-
-void TimePresses(Report& report, const e2e::StandIn& standIn) {
+void HoldLocks(Report& report) {
+  const testing::ChildProcess standIn(testing::StandInExe(), L"--damage " + std::to_wstring(kDamage));
+  const HWND window = standIn.WaitForWindow(testing::kStandInClass);
+  if (!window) throw std::runtime_error("the stand-in shows no window");
   const ToolhelpProcessSource processes;
-  const WindowsProcessMemory memory;
-  const WindowsProcessModules modules;
-  const EmulatorAccess emulator{processes, memory, modules};
-  const BoxTextReader noBoxes = [](int) { return std::string(); };
-  const Floors floors{standIn.id(), e2e::kStoryCharacter1P};
+  const WindowsProcessOpener opener;
+  const int32_t goal = kFullHealth - kDamage;
 
-  std::vector<Press> presses{{"one-write row (fixed address)", &OneWriteRow()},
-                             {"角色正常 (slot, four writes)", &PlayerRow("角色正常")}};
-  for (Press& press : presses) {
-    const CountingMemory counting(memory);
-    if (RunMemoryAction({processes, counting, modules}, *press.action, noBoxes).status != PressStatus::Written) {
+  report.out() << "## A lock holding against the game (\"满血\" of player 1, the game taking " << kDamage
+               << " health a frame, " << kHoldMilliseconds / 1000 << " s each)\n\n";
+  report.Row({"Lock cycle", "Lowest health the game found", "Goal: never below " + std::to_string(goal)});
+  report.Row({"---", "---:", "---"});
+  for (const HoldCase& hold : kHoldCases) {
+    const int32_t lowest = HoldLowest(window, processes, opener, hold.cycleMilliseconds);
+    report.Row({hold.name, std::to_string(lowest), hold.hasGoal ? Verdict(lowest >= goal) : ""});
+  }
+}
+
+// What one repeated call costs against the same calls made bare, counted on
+// an attachment of its own.
+struct Measure {
+  std::string name;
+  CallCounts calls;
+  double median = 0;
+};
+
+CallCounts SteadyCalls(const ProcessSource& processes, const ProcessOpener& opener,
+                       const std::function<void(EmulatorAttachment&)>& call) {
+  const CountingOpener counting(opener);
+  EmulatorAttachment attachment(processes, counting);
+  call(attachment);  // attaches
+  counting.Take();
+  call(attachment);
+  return counting.Take();
+}
+
+void TimeAgainstFloors(Report& report, const e2e::StandIn& standIn) {
+  const ToolhelpProcessSource processes;
+  const WindowsProcessOpener opener;
+  EmulatorAttachment attachment(processes, opener);
+  const BareCalls bare(standIn.id(), kPlayer1Slot, e2e::kThirdPlayerMode, kThirdPlayerModeDefault);
+  const MemoryAction& oneWrite = OneWriteRow();
+
+  const auto press = [&](EmulatorAttachment& emulator) {
+    if (RunMemoryAction(emulator, oneWrite, NoBoxes).status != PressStatus::Written) {
       throw std::runtime_error("a press against the stand-in wrote nothing");
     }
-    press.reads = counting.reads;
-    press.writes = counting.writes;
+  };
+  press(attachment);
+  const Measure pressed{"press: one-write row (fixed address), attached", SteadyCalls(processes, opener, press),
+                        MedianMicros([&] { press(attachment); }, kSamples)};
+  const double oneWriteFloor = MedianMicros([&] { bare.Make({.writes = 1}); }, kSamples);
+
+  const std::vector<LockableRow> distinct = DistinctLocks(attachment);
+  std::vector<Measure> cycles;
+  for (size_t wanted : kLockCounts) {
+    const size_t count = std::min(wanted, distinct.size());
+    LockTable locks;
+    LockAll(locks, std::span(distinct).first(count));
+    const auto cycle = [&](EmulatorAttachment& emulator) {
+      if (locks.RunCycle(emulator, Search::IfDetached).written != count) {
+        throw std::runtime_error("a lock cycle left a lock unwritten");
+      }
+    };
+    std::string name = "lock cycle, " + std::to_string(count) + " locks";
+    if (count < wanted) name += " (" + std::to_string(wanted) + " asked; no more rows write distinct words)";
+    cycles.push_back({name, SteadyCalls(processes, opener, cycle), MedianMicros([&] { cycle(attachment); }, kSamples)});
   }
 
-  const double walk = MedianMicros([&] { floors.Walk(); }, kSamples);
-  const double module = MedianMicros([&] { floors.ModuleBase(); }, kSamples);
-  const double read = MedianMicros([&] { floors.Read(); }, kSamples);
-  const double write = MedianMicros([&] { floors.Write(); }, kSamples);
-
-  report.out() << "## A press against its floor (medians of " << kSamples << ", µs)\n\n";
-  report.Row({"Measure", "Median", "Floor: walk + writes", "Ratio", "Floor: every call it makes", "Ratio"});
-  report.Row({"---", "---:", "---:", "---:", "---", "---:"});
-  report.Row({"process snapshot walk (floor)", Fixed(walk), "", "", "", ""});
-  report.Row({"main module lookup (floor)", Fixed(module), "", "", "", ""});
-  report.Row({"one ReadProcessMemory, open+read+close (floor)", Fixed(read), "", "", "", ""});
-  report.Row({"one WriteProcessMemory, open+write+close (floor)", Fixed(write), "", "", "", ""});
-  for (const Press& press : presses) {
-    const double median = MedianMicros([&] { RunMemoryAction(emulator, *press.action, noBoxes); }, kSamples);
-    const double bare = walk + press.writes * write;
-    const double sum = walk + module + press.reads * read + press.writes * write;
-    report.Row({"press: " + press.name, Fixed(median), Fixed(bare), Fixed(median / bare, 2),
-                "walk + module + " + std::to_string(press.reads) + " reads + " + std::to_string(press.writes) +
-                    " writes = " + Fixed(sum),
-                Fixed(median / sum, 2)});
+  report.out() << "\n## Presses and lock cycles against the bare calls (medians of " << kSamples << ", µs)\n\n"
+               << "The trainer's attachment holds one handle; a floor makes the same calls bare on one handle "
+                  "opened once. "
+               << distinct.size() << " rows of the player, basic and skill windows write distinct words.\n\n";
+  const std::string goal = "Goal: ratio <= " + Fixed(kGoalRatio, 2);
+  report.Row({"Measure", "Calls on the handle", "Median", "Floor", "Median", "Ratio", goal});
+  report.Row({"---", "---", "---:", "---", "---:", "---:", "---"});
+  const auto row = [&](const Measure& measure, const std::string& floorName, double floor, bool hasGoal) {
+    const double ratio = measure.median / floor;
+    report.Row({measure.name, measure.calls.Text(), Fixed(measure.median, 2), floorName, Fixed(floor, 2),
+                Fixed(ratio, 2), hasGoal ? Verdict(ratio <= kGoalRatio) : ""});
+  };
+  row(pressed, "one WriteProcessMemory", oneWriteFloor, true);
+  row(pressed, "the same calls bare", MedianMicros([&] { bare.Make(pressed.calls); }, kSamples), false);
+  for (const Measure& cycle : cycles) {
+    row(cycle, "the same calls bare", MedianMicros([&] { bare.Make(cycle.calls); }, kSamples), true);
   }
-  const double check = MedianMicros([&] { CheckEmulatorAtStartup(processes); }, kSamples);
-  report.Row({"start-up check", Fixed(check), Fixed(walk), Fixed(check / walk, 2), "walk = " + Fixed(walk),
-              Fixed(check / walk, 2)});
+}
 
-  report.out() << "\n## Growth with the process list (medians of " << kCrowdSamples << ", µs)\n\n";
-  report.Row({"Extra idle processes", "Processes listed", "Snapshot walk", "One-write press", "Ratio"});
-  report.Row({"---:", "---:", "---:", "---:", "---:"});
+// What a press pays when nothing is attached, and the start-up check.
+void WalkProcesses() {
+  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+    if (CompareStringOrdinal(entry.szExeFile, -1, L"PCSX2.exe", -1, TRUE) == CSTR_EQUAL) return;
+  }
+}
+
+void TimeCrowds(Report& report) {
+  const ToolhelpProcessSource processes;
+  const WindowsProcessOpener opener;
+  EmulatorAttachment attachment(processes, opener);
+  const MemoryAction& oneWrite = OneWriteRow();
+  const auto press = [&] { RunMemoryAction(attachment, oneWrite, NoBoxes); };
+  press();
+
+  report.out() << "\n## Growth with the process list (medians of " << kCrowdSamples << ", µs)\n\n"
+               << "A walk is made only while nothing is attached and by the start-up check; an attached press "
+                  "makes none.\n\n";
+  report.Row({"Extra idle processes", "Processes listed", "Snapshot walk", "Start-up check", "Attached press",
+              "Press against none", "Goal: ratio <= " + Fixed(kGoalRatio, 2)});
+  report.Row({"---:", "---:", "---:", "---:", "---:", "---:", "---"});
   std::vector<testing::ChildProcess> idle;
-  for (int crowd : std::initializer_list<int>{0, kCrowds[0], kCrowds[1], kCrowds[2]}) {
+  double alone = 0;
+  for (int crowd : kCrowds) {
     while (static_cast<int>(idle.size()) < crowd) idle.emplace_back(L"" VELMOROV_IDLE_EXE);
     int listed = 0;
     processes.Walk([&](const ProcessEntry&) { return ++listed, false; });
-    const double crowdWalk = MedianMicros([&] { floors.Walk(); }, kCrowdSamples);
-    const double crowdPress = MedianMicros([&] { RunMemoryAction(emulator, *presses[0].action, noBoxes); }, kCrowdSamples);
-    report.Row({std::to_string(crowd), std::to_string(listed), Fixed(crowdWalk), Fixed(crowdPress),
-                Fixed(crowdPress / crowdWalk, 2)});
+    const double walk = MedianMicros(WalkProcesses, kCrowdSamples);
+    const double check = MedianMicros([&] { CheckEmulatorAtStartup(processes); }, kCrowdSamples);
+    const double pressed = MedianMicros(press, kCrowdSamples);
+    if (crowd == 0) alone = pressed;
+    report.Row({std::to_string(crowd), std::to_string(listed), Fixed(walk), Fixed(check), Fixed(pressed, 2),
+                Fixed(pressed / alone, 2), crowd == 0 ? "" : Verdict(pressed / alone <= kGoalRatio)});
   }
+}
+
+// The benchmark's own process while only a lock worker works in it.
+double LockWorkerCpu() {
+  const ToolhelpProcessSource processes;
+  const WindowsProcessOpener opener;
+  EmulatorAttachment attachment(processes, opener);
+  LockTable locks;
+  const std::vector<LockableRow> distinct = DistinctLocks(attachment);
+  if (distinct.size() < kCpuLocks) throw std::logic_error("too few rows write distinct words");
+  LockAll(locks, std::span(distinct).first(kCpuLocks));
+  // The worker attaches afresh, as the trainer's does.
+  EmulatorAttachment workerAttachment(processes, opener);
+  const LockWorker worker(locks, workerAttachment);
+  if (!worker.Running()) throw std::runtime_error("the lock worker did not start");
+  Sleep(kSettleMilliseconds);
+  return CpuMillisPerSecond(GetCurrentProcess(), kCpuMilliseconds);
+}
+
+double IdleTrainerCpu() {
+  const e2e::Trainer trainer;
+  e2e::Settle(trainer.WaitForWindow(Window::Menu));
+  Sleep(kSettleMilliseconds);
+  const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, trainer.id()));
+  if (!process) throw std::runtime_error("cannot open the trainer");
+  return CpuMillisPerSecond(process.get(), kCpuMilliseconds);
+}
+
+void MeasureCpu(Report& report) {
+  const double worker = LockWorkerCpu();
+  const double idle = IdleTrainerCpu();
+  report.out() << "\n## Processor time (user and kernel, over " << kCpuMilliseconds / 1000 << " s)\n\n"
+               << "Under wine the wineserver's work for the cross-process calls is not counted here.\n\n";
+  report.Row({"Process", "CPU time per second", "Share of one core"});
+  report.Row({"---", "---:", "---:"});
+  report.Row({"the benchmark with " + std::to_string(kCpuLocks) + " locks, a cycle every " +
+                  std::to_string(kLockCycleMilliseconds) + " ms, nothing else running",
+              Fixed(worker, 2) + " ms", Fixed(worker / 10, 2) + " %"});
+  report.Row({"Velmorov.exe idle with the menu open, no locks", Fixed(idle, 2) + " ms", Fixed(idle / 10, 2) + " %"});
 }
 
 SIZE_T PrivateBytesOf(DWORD processId) {
@@ -273,9 +390,13 @@ int Run(const char* resultsPath) {
   Report report;
   report.out() << "# Velmorov benchmark\n\nMeasured under the stand-in emulator in one run; "
                   "a floor is the Windows calls alone, timed bare in the same run.\n\n";
+  // Its own stand-in, whose game loop would only add noise to the timings.
+  HoldLocks(report);
   {
     const e2e::StandIn standIn;
-    TimePresses(report, standIn);
+    TimeAgainstFloors(report, standIn);
+    TimeCrowds(report);
+    MeasureCpu(report);
     MeasureTrainer(report);
   }
   std::ofstream(resultsPath) << report.Text();

@@ -1,5 +1,5 @@
-// What every window of the trainer shares: the way to the emulator and the
-// locks of this run.
+// What every window of the trainer shares: the way to the emulator, and the
+// locks and keys of this run.
 #pragma once
 
 #include <windows.h>
@@ -8,11 +8,16 @@
 #include "emulator/emulator_attachment.h"
 
 namespace velmorov {
+class Hotkeys;
+}
+
+namespace velmorov {
 
 struct App {
   HINSTANCE instance;
   EmulatorAttachment& emulator;
   LockTable& locks;
+  Hotkeys& hotkeys;
 };
 
 }  // namespace velmorov

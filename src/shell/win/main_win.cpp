@@ -6,6 +6,7 @@
 #include "emulator/process_list_win.h"
 #include "emulator/text_win.h"
 #include "shell/startup_check.h"
+#include "shell/win/hotkeys_win.h"
 #include "shell/win/lock_worker_win.h"
 #include "shell/win/modal_win.h"
 #include "shell/win/trainer_window_win.h"
@@ -26,7 +27,7 @@ void ReportEmulatorAtStartup(HWND menu, const ProcessSource& processes) {
 }
 
 void Run(HINSTANCE instance, int show) {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_HOTKEY_CLASS};
   InitCommonControlsEx(&controls);
   const ToolhelpProcessSource processes;
   const WindowsProcessOpener opener;
@@ -34,7 +35,8 @@ void Run(HINSTANCE instance, int show) {
   LockTable locks;
   // Ends before the attachment and the locks it uses.
   const LockWorker worker(locks, emulator);
-  const App app{instance, emulator, locks};
+  Hotkeys hotkeys(instance, emulator, locks);
+  const App app{instance, emulator, locks, hotkeys};
   if (!TrainerWindow::RegisterClasses(instance)) return;
   const HWND menu = TrainerWindow::Create(app, WindowName::Menu, nullptr);
   if (!menu) return;

@@ -18,7 +18,10 @@ void Dispatch(MSG& message) {
 }  // namespace
 
 void RunModal(const App& app, WindowName window, HWND owner) {
-  const HWND modal = TrainerWindow::Create(app, window, owner);
+  RunModalWindow(TrainerWindow::Create(app, window, owner), owner);
+}
+
+void RunModalWindow(HWND modal, HWND owner) {
   if (!modal) return;
   EnableWindow(owner, FALSE);
   ShowWindow(modal, SW_SHOW);

@@ -13,6 +13,9 @@ namespace velmorov {
 // posted again for the outer loop.
 void RunModal(const App& app, WindowName window, HWND owner);
 
+// The same for a window already created, hidden, with owner as its owner.
+void RunModalWindow(HWND modal, HWND owner);
+
 // Runs the program's main message loop until WM_QUIT.
 void RunMessageLoop();
 

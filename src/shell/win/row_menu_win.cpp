@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "emulator/text_win.h"
 #include "shell/win/dpi_win.h"
@@ -16,23 +18,20 @@ namespace {
 // the high-contrast themes too.
 constexpr COLORREF kLockFrameColour = RGB(232, 112, 0);
 constexpr int kLockFrameWidth = 2;  // at 96 DPI
+constexpr int kTooltipWidth = 320;
 
 struct MenuDeleter {
   void operator()(HMENU menu) const { DestroyMenu(menu); }
 };
 using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
 
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-// The first window of the chain of owners: the menu window.
-HWND MenuWindowOf(HWND window) {
-  HWND root = GetAncestor(window, GA_ROOT);
-  while (const HWND owner = GetWindow(root, GW_OWNER)) root = owner;
-  return root;
+// The tooltip's entry for a button, named by its window handle.
+TTTOOLINFOW ToolOf(HWND owner, HWND button) {
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = owner;
+  tool.uId = reinterpret_cast<UINT_PTR>(button);
+  return tool;
 }
 
 }  // namespace
@@ -55,7 +54,7 @@ std::optional<RowCommand> ChooseFromRowMenu(HWND window, HWND button, std::span<
   return static_cast<RowCommand>(chosen);
 }
 
-void RowLockLook::Attach(HWND owner, HWND button, int number, bool readsBox) {
+void RowLockLook::Attach(HWND owner, HWND button, int number, std::string_view tooltip) {
   SetWindowSubclass(button, ButtonProcedure, static_cast<UINT_PTR>(number), reinterpret_cast<DWORD_PTR>(this));
   if (!tooltip_) {
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -63,14 +62,21 @@ void RowLockLook::Attach(HWND owner, HWND button, int number, bool readsBox) {
                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)), nullptr);
   }
   if (!tooltip_) return;
-  std::wstring text = Utf8ToWide(TooltipOf(readsBox));
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
+  // A width makes the tooltip break its lines at "\n".
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ScaleToDpi(kTooltipWidth, WindowDpi(owner)));
+  std::wstring text = Utf8ToWide(tooltip);
+  TTTOOLINFOW tool = ToolOf(owner, button);
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = owner;
-  tool.uId = reinterpret_cast<UINT_PTR>(button);
   tool.lpszText = text.data();
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void RowLockLook::SetTooltip(HWND owner, HWND button, std::string_view tooltip) const {
+  if (!tooltip_) return;
+  std::wstring text = Utf8ToWide(tooltip);
+  TTTOOLINFOW tool = ToolOf(owner, button);
+  tool.lpszText = text.data();
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 LRESULT CALLBACK RowLockLook::ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
@@ -98,19 +104,6 @@ void RowLockLook::DrawFrame(HWND button) const {
     InflateRect(&frame, -1, -1);
   }
   ReleaseDC(button, dc);
-}
-
-void ShowLockChange(HWND anyWindow, const LockTable& locks) {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM) -> BOOL {
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-        return TRUE;
-      },
-      0);
-  const HWND menu = MenuWindowOf(anyWindow);
-  const std::string title = TitleWithLockCount(WideToUtf8(WindowText(menu)), locks.Count());
-  SetWindowTextW(menu, Utf8ToWide(title).c_str());
 }
 
 }  // namespace velmorov

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "actions/lock_table.h"
 #include "shell/row_menu.h"
@@ -26,7 +27,8 @@ class RowLockLook {
   RowLockLook& operator=(const RowLockLook&) = delete;
 
   // Frames 按钮N while its row is locked and gives it its tooltip.
-  void Attach(HWND owner, HWND button, int number, bool readsBox);
+  void Attach(HWND owner, HWND button, int number, std::string_view tooltip);
+  void SetTooltip(HWND owner, HWND button, std::string_view tooltip) const;
 
  private:
   static LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR number,
@@ -37,9 +39,5 @@ class RowLockLook {
   const WindowName window_;
   HWND tooltip_ = nullptr;  // owned by the window, which destroys it
 };
-
-// After a lock is made or ended: every window of the thread redraws its
-// frames, and the menu window's title shows the count.
-void ShowLockChange(HWND anyWindow, const LockTable& locks);
 
 }  // namespace velmorov

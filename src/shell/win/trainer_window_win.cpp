@@ -8,6 +8,8 @@
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
 #include "shell/row_commands.h"
+#include "shell/win/hotkey_dialog_win.h"
+#include "shell/win/hotkeys_win.h"
 #include "shell/win/dpi_win.h"
 #include "shell/win/fit_font_win.h"
 #include "shell/win/modal_win.h"
@@ -117,9 +119,8 @@ bool TrainerWindow::OnCreate() {
                                        app_.instance, nullptr);
     if (!child) return false;
     if (control.kind == ControlKind::PushButton) {
-      if (const auto action = WritingAction({name_, control.number})) {
-        lockLook_.Attach(window_, child, control.number, ReadsABox(*action));
-      }
+      const RowId row{name_, control.number};
+      if (const auto action = WritingAction(row)) lockLook_.Attach(window_, child, control.number, TooltipFor(row, *action));
     }
     if (control.kind == ControlKind::InfoBox) {
       const COLORREF background = ToColorRef(control.background);
@@ -217,8 +218,18 @@ void TrainerWindow::OnContextMenu(HWND control) {
   const auto items = RowMenuItems(app_.locks.IsLocked(row), ReadsABox(*action), app_.locks.Count());
   const auto command = ChooseFromRowMenu(window_, control, items);
   if (!command) return;
+  if (*command == RowCommand::SetHotkey) {
+    RunHotkeyDialog(app_, row, window_, *this);
+    lockLook_.SetTooltip(window_, control, TooltipFor(row, *action));
+    return;
+  }
   RunRowCommand(*command, row, app_.emulator, app_.locks, *this);
-  ShowLockChange(window_, app_.locks);
+  ShowLockChange(app_.locks);
+}
+
+std::string TrainerWindow::TooltipFor(RowId row, const MemoryAction& action) const {
+  const KeyBinding* key = app_.hotkeys.OfRow(row);
+  return TooltipOf(ReadsABox(action), key ? KeyName(key->key) : std::string());
 }
 
 std::optional<LRESULT> TrainerWindow::OnControlColour(HDC dc, HWND control) {
@@ -261,6 +272,23 @@ void TrainerWindow::ShowHint(int editBox, std::string_view hint) {
 void TrainerWindow::OpenModal(WindowName window) { RunModal(app_, window, window_); }
 
 void TrainerWindow::ShowMessage(std::string_view text) { ShowMessageBox(window_, text); }
+
+void ShowLockChange(const LockTable& locks) {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM locks) -> BOOL {
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        wchar_t className[32] = {};
+        GetClassNameW(window, className, static_cast<int>(std::size(className)));
+        if (std::wstring_view(className) != ClassNameOf(WindowName::Menu)) return TRUE;
+        std::wstring title(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+        title.resize(static_cast<size_t>(GetWindowTextW(window, title.data(), static_cast<int>(title.size()))));
+        const size_t count = reinterpret_cast<const LockTable*>(locks)->Count();
+        SetWindowTextW(window, Utf8ToWide(TitleWithLockCount(WideToUtf8(title), count)).c_str());
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&locks));
+}
 
 void ShowMessageBox(HWND owner, std::string_view text) {
   MessageBoxW(owner, Utf8ToWide(text).c_str(), L"", MB_OK);

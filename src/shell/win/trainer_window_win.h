@@ -42,6 +42,7 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
   void OnDpiChanged(UINT dpi, const RECT& suggested);
   void OnClose();
   void OnContextMenu(HWND control);
+  std::string TooltipFor(RowId row, const MemoryAction& action) const;
 
   void ApplyLayout();
   void Press(int button);
@@ -70,6 +71,10 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
   HintPopup hint_;
   RowLockLook lockLook_;
 };
+
+// After a lock is made or ended: every window of the thread redraws its
+// frames, and the menu window's title shows the count.
+void ShowLockChange(const LockTable& locks);
 
 // A message box with the text, one OK button, no icon and an empty caption.
 void ShowMessageBox(HWND owner, std::string_view text);

@@ -1,0 +1,198 @@
+#include "shell/win/hotkey_dialog_win.h"
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string_view>
+
+#include "emulator/text_win.h"
+#include "shell/row_menu.h"
+#include "shell/win/dpi_win.h"
+#include "shell/win/gdi_win.h"
+#include "shell/win/hotkeys_win.h"
+#include "shell/win/modal_win.h"
+#include "shell/win/trainer_window_win.h"
+#include "shell/win/window_base_win.h"
+
+namespace velmorov {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"Velmorov.Hotkey";
+constexpr std::string_view kTitle = "设置热键";
+constexpr std::string_view kKeyTaken = "这个热键已被其他程序或其他按钮占用，请换一个。";
+constexpr int kWidth = 300, kHeight = 190;  // outer size at 96 DPI
+
+enum ControlId : int { kKeyLabel = 100, kKeyControl, kPressChoice, kLockChoice, kClear };
+
+struct DialogControl {
+  int id;
+  const wchar_t* className;
+  DWORD style;
+  std::string_view text;
+  int left, top, width, height;  // client area, 96 DPI
+};
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DialogControl kControls[] = {
+    {kKeyLabel, L"STATIC", kChild | SS_LEFT, "热键：", 16, 18, 56, 20},
+    {kKeyControl, HOTKEY_CLASSW, kChild | WS_TABSTOP | WS_BORDER, "", 72, 14, 196, 24},
+    {kPressChoice, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, "按一下", 72, 50, 196, 22},
+    {kLockChoice, L"BUTTON", kChild | BS_AUTORADIOBUTTON, "锁定/解锁", 72, 74, 196, 22},
+    {IDOK, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, "确定", 20, 112, 76, 30},
+    {IDCANCEL, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "取消", 108, 112, 76, 30},
+    {kClear, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "清除", 196, 112, 76, 30},
+};
+
+// The hotkey control's flags and the system's registration flags differ.
+struct ModifierBits {
+  BYTE control;
+  uint32_t key;
+};
+constexpr ModifierBits kModifierBits[] = {
+    {HOTKEYF_CONTROL, kModControl},
+    {HOTKEYF_ALT, kModAlt},
+    {HOTKEYF_SHIFT, kModShift},
+};
+
+Hotkey FromControl(LRESULT value) {
+  const BYTE flags = HIBYTE(LOWORD(value));
+  Hotkey key{0, LOBYTE(LOWORD(value))};
+  for (const ModifierBits& bits : kModifierBits) {
+    if (flags & bits.control) key.modifiers |= bits.key;
+  }
+  return key;
+}
+
+WPARAM ToControl(Hotkey key) {
+  BYTE flags = 0;
+  for (const ModifierBits& bits : kModifierBits) {
+    if (key.modifiers & bits.key) flags |= bits.control;
+  }
+  return MAKEWORD(static_cast<BYTE>(key.virtualKey), flags);
+}
+
+class HotkeyDialog : public WindowBase<HotkeyDialog, WindowObject::OwnedByCaller> {
+ public:
+  HotkeyDialog(const App& app, RowId row, WindowUi& ownerUi) : app_(app), row_(row), ownerUi_(ownerUi) {}
+
+  HWND Create(HWND owner);
+  // Why no key was set, for the owner to show once the window has gone: a
+  // BadValue names the box that holds no number.
+  const PressOutcome& refusal() const { return refusal_; }
+
+ private:
+  friend WindowBase;
+  std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
+  bool OnCreate();
+  void OnCommand(int id);
+  void OnOk();
+  void Close();
+
+  const App& app_;
+  const RowId row_;
+  WindowUi& ownerUi_;
+  HWND owner_ = nullptr;
+  UniqueFont font_;
+  PressOutcome refusal_;
+};
+
+HWND HotkeyDialog::Create(HWND owner) {
+  owner_ = owner;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = app_.instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExW(&windowClass);  // fails harmlessly from the second opening on
+  RECT place{};
+  GetWindowRect(owner, &place);
+  const UINT dpi = WindowDpi(owner);
+  return CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, Utf8ToWide(kTitle).c_str(),
+                         WS_POPUP | WS_CAPTION | WS_SYSMENU, place.left + ScaleToDpi(40, dpi),
+                         place.top + ScaleToDpi(40, dpi), ScaleToDpi(kWidth, dpi), ScaleToDpi(kHeight, dpi), owner,
+                         nullptr, app_.instance, this);
+}
+
+std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_CREATE: return OnCreate() ? 0 : -1;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
+      return 0;
+    case WM_CLOSE: Close(); return 0;
+    default: return std::nullopt;
+  }
+}
+
+bool HotkeyDialog::OnCreate() {
+  const UINT dpi = WindowDpi(window_);
+  font_ = MessageFontForDpi(dpi);
+  for (const DialogControl& control : kControls) {
+    const HWND child = CreateWindowExW(0, control.className, Utf8ToWide(control.text).c_str(), control.style,
+                                       ScaleToDpi(control.left, dpi), ScaleToDpi(control.top, dpi),
+                                       ScaleToDpi(control.width, dpi), ScaleToDpi(control.height, dpi), window_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), app_.instance,
+                                       nullptr);
+    if (!child) return false;
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  }
+  const KeyBinding* current = app_.hotkeys.OfRow(row_);
+  const bool locks = current && current->action == KeyAction::ToggleLock;
+  CheckRadioButton(window_, kPressChoice, kLockChoice, locks ? kLockChoice : kPressChoice);
+  if (current) SendDlgItemMessageW(window_, kKeyControl, HKM_SETHOTKEY, ToControl(current->key), 0);
+  SetFocus(GetDlgItem(window_, kKeyControl));
+  return true;
+}
+
+void HotkeyDialog::OnCommand(int id) {
+  switch (id) {
+    case IDOK: OnOk(); return;
+    case IDCANCEL: Close(); return;
+    case kClear:
+      app_.hotkeys.Clear(row_);
+      Close();
+      return;
+    default: return;
+  }
+}
+
+// The values are taken from the owner's boxes now, as the key will write them.
+void HotkeyDialog::OnOk() {
+  const auto action = WritingAction(row_);
+  if (!action) return Close();
+  const Hotkey key = FromControl(SendDlgItemMessageW(window_, kKeyControl, HKM_GETHOTKEY, 0, 0));
+  if (key.virtualKey == 0) {
+    app_.hotkeys.Clear(row_);
+    return Close();
+  }
+  const auto taken = TakeValues(*action, [this](int editBox) { return ownerUi_.BoxText(editBox); }, refusal_);
+  if (!taken) return Close();
+  const bool locks = IsDlgButtonChecked(window_, kLockChoice) == BST_CHECKED;
+  if (!app_.hotkeys.Set(row_, key, locks ? KeyAction::ToggleLock : KeyAction::Press, *taken)) {
+    ShowMessageBox(window_, kKeyTaken);  // the window stays for another key
+    return;
+  }
+  Close();
+}
+
+void HotkeyDialog::Close() {
+  if (!IsWindowEnabled(window_)) return;
+  EnableWindow(owner_, TRUE);
+  DestroyWindow(window_);
+}
+
+}  // namespace
+
+void RunHotkeyDialog(const App& app, RowId row, HWND owner, WindowUi& ownerUi) {
+  HotkeyDialog dialog(app, row, ownerUi);
+  RunModalWindow(dialog.Create(owner), owner);
+  const PressOutcome& refusal = dialog.refusal();
+  if (refusal.status == PressStatus::BadValue) {
+    ownerUi.ShowHint(refusal.editBox, refusal.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
+  }
+}
+
+}  // namespace velmorov

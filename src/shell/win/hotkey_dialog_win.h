@@ -1,0 +1,18 @@
+// "设置热键": a small modal window with the standard hotkey control, the
+// choice of what the key does, and 确定, 取消 and 清除.
+#pragma once
+
+#include <windows.h>
+
+#include "actions/row_id.h"
+#include "shell/press.h"
+#include "shell/win/app_win.h"
+
+namespace velmorov {
+
+// Opens the window over owner, whose boxes hold the row's values, and
+// returns once it is closed. A box that holds no number gets the usual hint
+// in owner and no key is set.
+void RunHotkeyDialog(const App& app, RowId row, HWND owner, WindowUi& ownerUi);
+
+}  // namespace velmorov

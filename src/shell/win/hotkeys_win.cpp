@@ -1,0 +1,127 @@
+#include "shell/win/hotkeys_win.h"
+
+#include <algorithm>
+#include <array>
+
+#include "emulator/text_win.h"
+#include "shell/row_commands.h"
+#include "shell/win/trainer_window_win.h"
+
+namespace velmorov {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"Velmorov.Hotkeys";
+
+// MessageBeep's system sounds, one each, so that a player who looks at the
+// game hears what a key did; the failure is the low "critical stop".
+struct Sound {
+  KeySound sound;
+  UINT beep;
+};
+constexpr Sound kSounds[] = {
+    {KeySound::Pressed, MB_OK},
+    {KeySound::Locked, MB_ICONASTERISK},
+    {KeySound::Unlocked, MB_ICONEXCLAMATION},
+    {KeySound::Failed, MB_ICONHAND},
+};
+
+UINT BeepOf(KeySound sound) {
+  return std::ranges::find(kSounds, sound, &Sound::sound)->beep;
+}
+
+// A key held down repeats; one firing per press is what a player means.
+bool Register(HWND window, const KeyBinding& binding) {
+  return RegisterHotKey(window, binding.id, binding.key.modifiers | MOD_NOREPEAT, binding.key.virtualKey) != 0;
+}
+
+struct ModifierName {
+  uint32_t modifier;
+  UINT virtualKey;
+};
+constexpr ModifierName kModifierNames[] = {
+    {kModControl, VK_CONTROL},
+    {kModAlt, VK_MENU},
+    {kModShift, VK_SHIFT},
+};
+
+// Keys whose scan code needs the extended bit for GetKeyNameTextW to name
+// them apart from the number pad's.
+bool IsExtendedKey(UINT virtualKey) {
+  constexpr UINT kExtended[] = {VK_PRIOR, VK_NEXT, VK_END,   VK_HOME,   VK_LEFT,   VK_UP,  VK_RIGHT,
+                                VK_DOWN,  VK_INSERT, VK_DELETE, VK_DIVIDE, VK_NUMLOCK};
+  return std::ranges::find(kExtended, virtualKey) != std::end(kExtended);
+}
+
+std::wstring NameOfKey(UINT virtualKey) {
+  LONG code = static_cast<LONG>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+  if (IsExtendedKey(virtualKey)) code |= 1 << 24;
+  std::array<wchar_t, 64> name{};
+  const int length = GetKeyNameTextW(code, name.data(), static_cast<int>(name.size()));
+  if (length > 0) return std::wstring(name.data(), static_cast<size_t>(length));
+  return L"#" + std::to_wstring(virtualKey);
+}
+
+}  // namespace
+
+std::string KeyName(Hotkey key) {
+  std::wstring name;
+  for (const ModifierName& modifier : kModifierNames) {
+    if (key.modifiers & modifier.modifier) name += NameOfKey(modifier.virtualKey) + L"+";
+  }
+  return WideToUtf8(name + NameOfKey(key.virtualKey));
+}
+
+Hotkeys::Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks)
+    : emulator_(emulator), locks_(locks) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExW(&windowClass);
+  CreateWindowExW(0, kClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+}
+
+Hotkeys::~Hotkeys() {
+  if (!window_) return;
+  for (const KeyBinding& binding : table_.Bindings()) UnregisterHotKey(window_, binding.id);
+  DestroyWindow(window_);
+}
+
+bool Hotkeys::Set(RowId row, Hotkey key, KeyAction action, const TakenAction& taken) {
+  const auto binding = table_.Prepare(row, key, action, taken);
+  if (!binding || !window_) return false;
+  // The row's own key is given up first, as the system refuses a key twice;
+  // any other earlier key only once the new one is in place.
+  const KeyBinding* earlier = table_.OfRow(row);
+  const bool sameKey = earlier && earlier->key == key;
+  if (sameKey) UnregisterHotKey(window_, earlier->id);
+  if (!Register(window_, *binding)) {
+    if (sameKey) Register(window_, *earlier);
+    return false;
+  }
+  if (earlier && !sameKey) UnregisterHotKey(window_, earlier->id);
+  table_.Keep(*binding);
+  return true;
+}
+
+void Hotkeys::Clear(RowId row) {
+  if (const auto cleared = table_.Clear(row); cleared && window_) UnregisterHotKey(window_, cleared->id);
+}
+
+std::optional<LRESULT> Hotkeys::Route(UINT message, WPARAM wParam, LPARAM) {
+  if (message != WM_HOTKEY) return std::nullopt;
+  OnHotkey(static_cast<int>(wParam));
+  return 0;
+}
+
+void Hotkeys::OnHotkey(int id) {
+  const KeyBinding* binding = table_.WithId(id);
+  if (!binding) return;
+  const KeySound sound = FireKey(*binding, emulator_, locks_);
+  MessageBeep(BeepOf(sound));
+  if (sound == KeySound::Locked || sound == KeySound::Unlocked) ShowLockChange(locks_);
+}
+
+}  // namespace velmorov

@@ -1,0 +1,121 @@
+#include "actions/hotkey_table.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include "actions/button_effect.h"
+#include "fake_emulator.h"
+#include "fake_window_ui.h"
+#include "shell/row_commands.h"
+
+namespace velmorov {
+namespace {
+
+using testing::ButtonNumber;
+using testing::FakeEmulator;
+
+constexpr Hotkey kCtrlF1{kModControl, 0x70};
+constexpr Hotkey kAltH{kModAlt, 'H'};
+constexpr uint64_t kHealth1P = 0x2010081C;  // the first player's record is at 0x100000
+
+RowId Row(WindowName window, std::string_view caption) { return {window, ButtonNumber(window, caption)}; }
+
+TakenAction Taken(RowId row, std::map<int, std::string> boxes = {}) {
+  const auto action = std::get<MemoryAction>(*EffectOf(row.window, row.button));
+  PressOutcome refusal;
+  return *TakeValues(action, [&](int box) { return boxes[box]; }, refusal);
+}
+
+const KeyBinding& Set(HotkeyTable& keys, RowId row, Hotkey key, KeyAction action, const TakenAction& taken) {
+  keys.Keep(*keys.Prepare(row, key, action, taken));
+  return *keys.OfRow(row);
+}
+
+TEST(HotkeyTable, SetReplaceAndClear) {
+  HotkeyTable keys;
+  const RowId health = Row(WindowName::Player1P, "满血");
+  const int first = Set(keys, health, kCtrlF1, KeyAction::Press, Taken(health)).id;
+  EXPECT_EQ(keys.WithId(first)->row, health);
+  const KeyBinding& replaced = Set(keys, health, kAltH, KeyAction::ToggleLock, Taken(health));
+  EXPECT_EQ(replaced.key, kAltH);
+  EXPECT_EQ(replaced.action, KeyAction::ToggleLock);
+  EXPECT_NE(replaced.id, first) << "a new registration, made before the old one is given up";
+  EXPECT_EQ(keys.WithId(first), nullptr);
+  EXPECT_EQ(keys.Bindings().size(), 1u);
+  EXPECT_EQ(keys.Clear(health)->key, kAltH);
+  EXPECT_EQ(keys.OfRow(health), nullptr);
+  EXPECT_FALSE(keys.Clear(health));
+}
+
+TEST(HotkeyTable, AKeyServesOneRowOnly) {
+  HotkeyTable keys;
+  const RowId health = Row(WindowName::Player1P, "满血");
+  const RowId death = Row(WindowName::Player2P, "死亡");
+  Set(keys, health, kCtrlF1, KeyAction::Press, Taken(health));
+  EXPECT_FALSE(keys.Prepare(death, kCtrlF1, KeyAction::Press, Taken(death))) << "another row holds it";
+  EXPECT_TRUE(keys.Prepare(death, {kModControl | kModShift, 0x70}, KeyAction::Press, Taken(death)));
+  EXPECT_TRUE(keys.Prepare(health, kCtrlF1, KeyAction::ToggleLock, Taken(health))) << "the row's own key";
+  EXPECT_FALSE(keys.Prepare(death, {}, KeyAction::Press, Taken(death))) << "no key at all";
+}
+
+class FireKeyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { emulator.memory.SetWord(0x203D3E1C, 0x00100000); }
+  KeySound Fire(const KeyBinding& binding) { return FireKey(binding, emulator.Access(), locks); }
+
+  FakeEmulator emulator;
+  LockTable locks;
+  HotkeyTable keys;
+  const RowId custom = Row(WindowName::Player1P, "血量自定义");  // its box is 编辑框2
+};
+
+TEST_F(FireKeyTest, APressKeyWritesTheValueTakenWhenItWasSet) {
+  std::map<int, std::string> boxes{{2, "300"}};
+  const KeyBinding& key = Set(keys, custom, kCtrlF1, KeyAction::Press, Taken(custom, boxes));
+  boxes[2] = "5";  // typed later: the key keeps its value
+  EXPECT_EQ(Fire(key), KeySound::Pressed);
+  EXPECT_EQ(emulator.memory.Word(kHealth1P), 300u);
+  EXPECT_EQ(locks.Count(), 0u);
+}
+
+TEST_F(FireKeyTest, ALockKeyLocksAndUnlocks) {
+  const KeyBinding& key = Set(keys, custom, kCtrlF1, KeyAction::ToggleLock, Taken(custom, {{2, "300"}}));
+  EXPECT_EQ(Fire(key), KeySound::Locked);
+  EXPECT_TRUE(locks.IsLocked(custom));
+  EXPECT_EQ(emulator.memory.Word(kHealth1P), 300u) << "written at once";
+  emulator.memory.SetWord(kHealth1P, 12);
+  locks.RunCycle(emulator.Access(), Search::IfDetached);
+  EXPECT_EQ(emulator.memory.Word(kHealth1P), 300u);
+  EXPECT_EQ(Fire(key), KeySound::Unlocked);
+  EXPECT_EQ(locks.Count(), 0u);
+}
+
+TEST_F(FireKeyTest, AKeyWhoseRowCannotActChangesNothing) {
+  const KeyBinding& press = Set(keys, custom, kCtrlF1, KeyAction::Press, Taken(custom, {{2, "300"}}));
+  const RowId health = Row(WindowName::Player1P, "满血");
+  const KeyBinding& lock = Set(keys, health, kAltH, KeyAction::ToggleLock, Taken(health));
+  struct Case {
+    const char* name;
+    void (*prepare)(FakeEmulator&);
+  };
+  const Case cases[] = {
+      {"no emulator", [](FakeEmulator& e) { e.Stop(); }},
+      {"no record", [](FakeEmulator& e) { e.memory.SetWord(0x203D3E1C, 0); }},
+      {"no access", [](FakeEmulator& e) { e.opener.accessDenied = true; }},
+  };
+  for (const Case& c : cases) {
+    FakeEmulator fresh;
+    c.prepare(fresh);
+    LockTable table;
+    EXPECT_EQ(FireKey(press, fresh.Access(), table), KeySound::Failed) << c.name;
+    EXPECT_EQ(FireKey(lock, fresh.Access(), table), KeySound::Failed) << c.name;
+    EXPECT_EQ(table.Count(), 0u) << c.name;
+    EXPECT_TRUE(fresh.memory.writes.empty()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace velmorov
