@@ -1,12 +1,14 @@
 #!/bin/sh
-# Builds the Windows programs and runs the benchmark under wine against the
-# stand-in emulator: press medians against their floors, growth with the
-# process list and the trainer's footprint, written to build/bench/results.md.
+# Builds the benchmark and the programs it starts, and runs it under wine
+# against the stand-in emulator: a lock holding against the game loop, press
+# and lock-cycle medians against their floors, growth with the process list,
+# the lock thread's processor time and the trainer's footprint, written to
+# build/bench/results.md.
 set -eu
 . "$(dirname "$0")/common.sh"
 
 ensure_packages
-build_preset mingw
+build_preset mingw --target velmorov_bench
 prepare_wine
 ensure_display
 trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT

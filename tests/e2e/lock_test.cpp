@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "action_rows.h"
 #include "desktop_test.h"
 #include "expected_windows.h"
+#include "game_loop_checks.h"
 #include "press_checker.h"
 #include "process_usage.h"
 #include "remote_window.h"
@@ -34,55 +36,12 @@
 namespace velmorov::e2e {
 namespace {
 
-constexpr uint32_t kFullHealth = 256;
-constexpr uint32_t kDamage = 7;  // health the game takes every frame
-// One frame's damage: what a cycle that comes a little late lets through.
-constexpr uint32_t kHeldHealth = kFullHealth - kDamage;
 constexpr std::wstring_view kFoundTitle = L"进程已打开";
 constexpr COLORREF kLockFrameColour = RGB(232, 112, 0);
 
-// Time for the worker's first cycles once a lock is made, and for the game
-// loop to run many frames against it.
-constexpr auto kSettle = 200ms;
-constexpr auto kHeldSpan = 1s;
-constexpr auto kFallPatience = 5s;
-
-std::wstring DamageOption() { return L"--damage " + std::to_wstring(kDamage); }
-
-ButtonRow Row1P(std::wstring_view caption) { return Pick(PlayerRows(0), {caption}).front(); }
-
-HWND ButtonOf(HWND window, const ButtonRow& row) { return GetDlgItem(window, ButtonId(row.button)); }
-
-uint32_t Health(const OptionedStandIn& standIn) {
-  const ConsoleView& console = standIn.console();
-  return console.Word(TargetOf(Row1P(L"满血").writes.front(), console));
-}
-
-// Player 1's lowest health the game loop found before its damage since the
-// last reset.
-LRESULT LowestHealth(const OptionedStandIn& standIn, LPARAM reset) {
-  const HWND window = FindTopLevelWindow(standIn.id(), testing::kStandInClass);
-  return Query(window, standin::kLowestHealthMessage, 0, reset);
-}
-
-// Whether a lock of "满血" held player 1's health over a span of frames: a
-// cycle before every frame keeps the health the game finds at full, and one
-// that comes late lets a single frame's damage through, never two.
-::testing::AssertionResult HealthHeld(const OptionedStandIn& standIn) {
-  Sleep(static_cast<DWORD>(kSettle.count()));
-  LowestHealth(standIn, standin::kResetLowest);
-  Sleep(static_cast<DWORD>(std::chrono::milliseconds(kHeldSpan).count()));
-  const LRESULT lowest = LowestHealth(standIn, standin::kKeepLowest);
-  const uint32_t health = Health(standIn);
-  if (lowest >= LRESULT{kHeldHealth} && (health == kFullHealth || health == kHeldHealth)) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "the game found health as low as " << lowest << " over "
-                                       << std::chrono::milliseconds(kHeldSpan).count() << " ms; it is " << health
-                                       << " now";
-}
-
 bool ShowsColourAt(HDC screen, POINT point) { return GetPixel(screen, point.x, point.y) == kLockFrameColour; }
+
+constexpr int kFramePoints = 8;
 
 // How many of the points where a lock frame lies, the middle of each side
 // one and two pixels inside the button, show the frame's colour on screen.
@@ -102,7 +61,11 @@ int FramePixels(HWND button) {
   ReleaseDC(nullptr, screen);
   return shown;
 }
-constexpr int kFramePoints = 8;
+
+int PixelsOf(const std::map<COLORREF, int>& colours, COLORREF colour) {
+  const auto found = colours.find(colour);
+  return found == colours.end() ? 0 : found->second;
+}
 
 using LockTest = DesktopTest;
 
@@ -129,19 +92,19 @@ TEST_F(LockTest, LockOutlivesItsWindowAndShowsOnItsButtonWhenReopened) {
   const HWND locked = ButtonOf(window, Row1P(L"满血"));
   const HWND unlocked = ButtonOf(window, Row1P(L"死亡"));
   WaitUntilDrawn(window);
-  EXPECT_EQ(WaitFor([&] { return FramePixels(locked) == kFramePoints; }), true)
+  EXPECT_TRUE(WaitFor([&] { return FramePixels(locked) == kFramePoints; }))
       << "the locked button shows " << FramePixels(locked) << " of " << kFramePoints << " frame pixels";
   EXPECT_EQ(FramePixels(unlocked), 0) << "a button without a lock is framed";
   SaveScreenshot(window, "Player1P_locked");
 
-  const std::optional<bool> lockedChecked = LockItemChecked(locked);
-  const std::optional<bool> unlockedChecked = LockItemChecked(unlocked);
-  if (lockedChecked && unlockedChecked) {
-    EXPECT_TRUE(*lockedChecked) << "锁定 is not checked for the locked row";
-    EXPECT_FALSE(*unlockedChecked) << "锁定 is checked for a row without a lock";
-  } else {
-    std::cout << "The popup menu cannot be read from another process here; its check is not seen.\n";
-  }
+  // 满血, 死亡 and 满眩晕 take no box, so their menus hold the same items
+  // and only the check of 锁定 can tell them apart.
+  const auto lockedMenu = RowMenuColours(locked);
+  const auto unlockedMenu = RowMenuColours(unlocked);
+  EXPECT_EQ(RowMenuColours(ButtonOf(window, Row1P(L"满眩晕"))), unlockedMenu)
+      << "the menus of two rows without a lock differ";
+  const COLORREF mark = GetSysColor(COLOR_MENUTEXT);
+  EXPECT_GT(PixelsOf(lockedMenu, mark), PixelsOf(unlockedMenu, mark)) << "锁定 shows no check for the locked row";
 }
 
 // Each step chooses an item of a button's menu in PlayerWindow1P or 2P; the

@@ -3,10 +3,14 @@
 #include <stdexcept>
 
 #include "remote_window.h"
+#include "screenshot.h"
 #include "wait.h"
 
 namespace velmorov::e2e {
 namespace {
+
+// The class of the popup that TrackPopupMenu shows.
+constexpr wchar_t kPopupMenuClass[] = L"#32768";
 
 DWORD ProcessOf(HWND window) {
   DWORD processId = 0;
@@ -42,13 +46,11 @@ void ChooseFromRowMenu(HWND button, RowMenuItem item) {
   EndMenu(button, OpenRowMenu(button), WM_CHAR, static_cast<WPARAM>(item));
 }
 
-std::optional<bool> LockItemChecked(HWND button) {
+std::map<COLORREF, int> RowMenuColours(HWND button) {
   const HWND menu = OpenRowMenu(button);
-  const auto handle = reinterpret_cast<HMENU>(Query(menu, MN_GETHMENU));
-  const UINT state = handle ? GetMenuState(handle, 0, MF_BYPOSITION) : static_cast<UINT>(-1);
+  std::map<COLORREF, int> colours = ColoursOf(menu);
   EndMenu(button, menu, WM_KEYDOWN, VK_ESCAPE);
-  if (state == static_cast<UINT>(-1)) return std::nullopt;
-  return (state & MF_CHECKED) != 0;
+  return colours;
 }
 
 }  // namespace velmorov::e2e

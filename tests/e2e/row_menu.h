@@ -5,18 +5,16 @@
 
 #include <windows.h>
 
-#include <optional>
+#include <map>
 
 namespace velmorov::e2e {
-
-// The class of the popup that TrackPopupMenu shows.
-inline constexpr wchar_t kPopupMenuClass[] = L"#32768";
 
 // The items by their mnemonics.
 enum class RowMenuItem : wchar_t {
   Lock = L'l',              // 锁定(&L)
   ReadCurrentValue = L'r',  // 读取当前值(&R)
   UnlockAll = L'u',         // 解除全部锁定(&U)
+  SetHotkey = L'h',         // 设置热键(&H)…
 };
 
 // Opens the menu of `button`, a button of a trainer window, chooses `item`
@@ -24,8 +22,11 @@ enum class RowMenuItem : wchar_t {
 // Throws std::runtime_error when no menu opens or it does not go.
 void ChooseFromRowMenu(HWND button, RowMenuItem item);
 
-// Whether the menu's first item, 锁定, shows its check: opens the menu, reads
-// it and dismisses it. nullopt when the menu cannot be read from here.
-std::optional<bool> LockItemChecked(HWND button);
+// The colours the menu of `button` shows, each with its number of pixels:
+// opens the menu, looks at it and dismisses it. Menus of rows of one kind
+// hold the same texts, so their pictures differ only where an item's state
+// shows, such as the check of 锁定. (Another process cannot read a menu's
+// item states under wine, which keeps menus in the process that made them.)
+std::map<COLORREF, int> RowMenuColours(HWND button);
 
 }  // namespace velmorov::e2e

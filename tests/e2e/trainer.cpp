@@ -29,8 +29,21 @@ HWND Trainer::Show(Window window) const {
   const ExpectedWindow& expected = Expected(window);
   if (const HWND open = FindTopLevelWindow(id(), expected.className)) return open;
   if (!expected.opener) return WaitForWindow(window);
-  Click(GetDlgItem(Show(*expected.opener), expected.openerButton));
+  const HWND opener = Show(*expected.opener);
+  CloseWindowsOver(opener);
+  Click(GetDlgItem(opener, expected.openerButton));
   return WaitForWindow(window);
+}
+
+// A window under an open one takes no clicks, so a user closes what lies
+// over it first, from the top down.
+void Trainer::CloseWindowsOver(HWND window) const {
+  for (const Window above : kAllWindows) {
+    const HWND open = FindTopLevelWindow(id(), Expected(above).className);
+    if (!open || Owner(open) != window) continue;
+    CloseWindowsOver(open);
+    CloseAndWait(open);
+  }
 }
 
 void Trainer::CloseAndWait(HWND window) const {

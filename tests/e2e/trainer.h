@@ -22,8 +22,9 @@ class Trainer {
   HWND WaitForMessageBox() const;
 
   // The window if it is open; otherwise opens it as a user would, by the
-  // buttons on its way from the menu.
+  // buttons on its way from the menu, closing what is open over them.
   HWND Show(Window window) const;
+  void CloseWindowsOver(HWND window) const;
 
   // Closes `window` and waits until it is gone.
   void CloseAndWait(HWND window) const;

@@ -41,9 +41,10 @@ class CountingProcess final : public EmulatorProcess {
 }  // namespace
 
 std::string CallCounts::Text() const {
-  std::string text = std::to_string(waits) + " waits, " + std::to_string(reads) + " reads, " +
-                     std::to_string(writes) + " writes";
-  if (lookups != 0) text += ", " + std::to_string(lookups) + " look-ups";
+  const auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); };
+  std::string text = count(waits, " wait, ", " waits, ") + count(reads, " read, ", " reads, ") +
+                     count(writes, " write", " writes");
+  if (lookups != 0) text += ", " + count(lookups, " look-up", " look-ups");
   return text;
 }
 

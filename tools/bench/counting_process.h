@@ -14,6 +14,8 @@ struct CallCounts {
   int writes = 0;
   int lookups = 0;  // MainModuleBase and IsCommitted, made while attaching
 
+  // The reads and writes alone.
+  CallCounts Transfers() const { return {0, reads, writes, 0}; }
   std::string Text() const;
 };
 

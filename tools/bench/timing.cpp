@@ -15,10 +15,10 @@ LONGLONG Frequency() {
 }
 
 // Kernel plus user time in 100 ns units.
-ULONGLONG CpuTime(HANDLE process) {
+ULONGLONG OwnCpuTime() {
   FILETIME creation{}, exit{}, kernel{}, user{};
-  if (!GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
-    throw std::runtime_error("cannot read a process's times");
+  if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) {
+    throw std::runtime_error("cannot read the process's times");
   }
   const auto units = [](const FILETIME& time) {
     return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime;
@@ -40,22 +40,32 @@ double Micros(LONGLONG ticks) {
 }
 
 double MedianMicros(const std::function<void()>& call, int samples) {
-  std::vector<double> times(static_cast<size_t>(samples));
-  for (double& time : times) {
-    const LONGLONG start = Ticks();
-    call();
-    time = Micros(Ticks() - start);
-  }
-  std::ranges::nth_element(times, times.begin() + samples / 2);
-  return times[static_cast<size_t>(samples / 2)];
+  return InterleavedMedianMicros({&call, 1}, samples)[0];
 }
 
-double CpuMillisPerSecond(HANDLE process, DWORD spanMilliseconds) {
-  const ULONGLONG cpuBefore = CpuTime(process);
+std::vector<double> InterleavedMedianMicros(std::span<const std::function<void()>> calls, int samples) {
+  std::vector<std::vector<double>> times(calls.size(), std::vector<double>(static_cast<size_t>(samples)));
+  for (size_t sample = 0; sample < static_cast<size_t>(samples); ++sample) {
+    for (size_t i = 0; i < calls.size(); ++i) {
+      const LONGLONG start = Ticks();
+      calls[i]();
+      times[i][sample] = Micros(Ticks() - start);
+    }
+  }
+  std::vector<double> medians;
+  for (std::vector<double>& each : times) {
+    std::ranges::nth_element(each, each.begin() + samples / 2);
+    medians.push_back(each[static_cast<size_t>(samples / 2)]);
+  }
+  return medians;
+}
+
+double OwnCpuMillisPerSecond(DWORD spanMilliseconds) {
+  const ULONGLONG cpuBefore = OwnCpuTime();
   const LONGLONG start = Ticks();
   Sleep(spanMilliseconds);
   const double seconds = Micros(Ticks() - start) / 1e6;
-  return static_cast<double>(CpuTime(process) - cpuBefore) / 1e4 / seconds;
+  return static_cast<double>(OwnCpuTime() - cpuBefore) / 1e4 / seconds;
 }
 
 }  // namespace velmorov::bench

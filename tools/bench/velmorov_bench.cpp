@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -193,12 +194,12 @@ void HoldLocks(Report& report) {
   }
 }
 
-// What one repeated call costs against the same calls made bare, counted on
-// an attachment of its own.
-struct Measure {
+// A repeated call, a press or a cycle, with the calls it makes on the
+// handle once attached.
+struct Measured {
   std::string name;
+  std::function<void(EmulatorAttachment&)> call;
   CallCounts calls;
-  double median = 0;
 };
 
 CallCounts SteadyCalls(const ProcessSource& processes, const ProcessOpener& opener,
@@ -211,6 +212,10 @@ CallCounts SteadyCalls(const ProcessSource& processes, const ProcessOpener& open
   return counting.Take();
 }
 
+std::string Plural(size_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 void TimeAgainstFloors(Report& report, const e2e::StandIn& standIn) {
   const ToolhelpProcessSource processes;
   const WindowsProcessOpener opener;
@@ -218,48 +223,48 @@ void TimeAgainstFloors(Report& report, const e2e::StandIn& standIn) {
   const BareCalls bare(standIn.id(), kPlayer1Slot, e2e::kThirdPlayerMode, kThirdPlayerModeDefault);
   const MemoryAction& oneWrite = OneWriteRow();
 
-  const auto press = [&](EmulatorAttachment& emulator) {
-    if (RunMemoryAction(emulator, oneWrite, NoBoxes).status != PressStatus::Written) {
-      throw std::runtime_error("a press against the stand-in wrote nothing");
-    }
-  };
-  press(attachment);
-  const Measure pressed{"press: one-write row (fixed address), attached", SteadyCalls(processes, opener, press),
-                        MedianMicros([&] { press(attachment); }, kSamples)};
-  const double oneWriteFloor = MedianMicros([&] { bare.Make({.writes = 1}); }, kSamples);
-
+  std::vector<Measured> measures;
+  measures.push_back({"press: one-write row (fixed address), attached", [&](EmulatorAttachment& emulator) {
+                        if (RunMemoryAction(emulator, oneWrite, NoBoxes).status != PressStatus::Written) {
+                          throw std::runtime_error("a press against the stand-in wrote nothing");
+                        }
+                      }, {}});
+  measures.back().call(attachment);
   const std::vector<LockableRow> distinct = DistinctLocks(attachment);
-  std::vector<Measure> cycles;
+  // Each table is filled once and stays put for its timings.
+  std::vector<std::unique_ptr<LockTable>> tables;
   for (size_t wanted : kLockCounts) {
     const size_t count = std::min(wanted, distinct.size());
-    LockTable locks;
+    LockTable& locks = *tables.emplace_back(std::make_unique<LockTable>());
     LockAll(locks, std::span(distinct).first(count));
-    const auto cycle = [&](EmulatorAttachment& emulator) {
-      if (locks.RunCycle(emulator, Search::IfDetached).written != count) {
-        throw std::runtime_error("a lock cycle left a lock unwritten");
-      }
-    };
-    std::string name = "lock cycle, " + std::to_string(count) + " locks";
+    std::string name = "lock cycle, " + Plural(count, "lock");
     if (count < wanted) name += " (" + std::to_string(wanted) + " asked; no more rows write distinct words)";
-    cycles.push_back({name, SteadyCalls(processes, opener, cycle), MedianMicros([&] { cycle(attachment); }, kSamples)});
+    measures.push_back({name, [&locks, count](EmulatorAttachment& emulator) {
+                          if (locks.RunCycle(emulator, Search::IfDetached).written != count) {
+                            throw std::runtime_error("a lock cycle left a lock unwritten");
+                          }
+                        }, {}});
   }
 
   report.out() << "\n## Presses and lock cycles against the bare calls (medians of " << kSamples << ", µs)\n\n"
                << "The trainer's attachment holds one handle; a floor makes the same calls bare on one handle "
-                  "opened once. "
+                  "opened once, timed in turn with the measure. The wait is the check that the emulator still "
+                  "runs. "
                << distinct.size() << " rows of the player, basic and skill windows write distinct words.\n\n";
-  const std::string goal = "Goal: ratio <= " + Fixed(kGoalRatio, 2);
-  report.Row({"Measure", "Calls on the handle", "Median", "Floor", "Median", "Ratio", goal});
-  report.Row({"---", "---", "---:", "---", "---:", "---:", "---"});
-  const auto row = [&](const Measure& measure, const std::string& floorName, double floor, bool hasGoal) {
-    const double ratio = measure.median / floor;
-    report.Row({measure.name, measure.calls.Text(), Fixed(measure.median, 2), floorName, Fixed(floor, 2),
-                Fixed(ratio, 2), hasGoal ? Verdict(ratio <= kGoalRatio) : ""});
-  };
-  row(pressed, "one WriteProcessMemory", oneWriteFloor, true);
-  row(pressed, "the same calls bare", MedianMicros([&] { bare.Make(pressed.calls); }, kSamples), false);
-  for (const Measure& cycle : cycles) {
-    row(cycle, "the same calls bare", MedianMicros([&] { bare.Make(cycle.calls); }, kSamples), true);
+  report.Row({"Measure", "Calls on the handle", "Median", "Floor: its reads and writes", "Ratio",
+              "Floor: every call it makes", "Ratio", "Goal: first ratio <= " + Fixed(kGoalRatio, 2)});
+  report.Row({"---", "---", "---:", "---:", "---:", "---:", "---:", "---"});
+  for (Measured& measure : measures) {
+    measure.calls = SteadyCalls(processes, opener, measure.call);
+    const std::function<void()> calls[] = {
+        [&] { measure.call(attachment); },
+        [&] { bare.Make(measure.calls.Transfers()); },
+        [&] { bare.Make(measure.calls); },
+    };
+    const std::vector<double> median = InterleavedMedianMicros(calls, kSamples);
+    const double transfers = median[0] / median[1];
+    report.Row({measure.name, measure.calls.Text(), Fixed(median[0], 2), Fixed(median[1], 2), Fixed(transfers, 2),
+                Fixed(median[2], 2), Fixed(median[0] / median[2], 2), Verdict(transfers <= kGoalRatio)});
   }
 }
 
@@ -273,20 +278,27 @@ void WalkProcesses() {
   }
 }
 
-void TimeCrowds(Report& report) {
+// The press is timed in turn with the calls it makes made bare, so that a
+// load that changes between crowds shows in both.
+void TimeCrowds(Report& report, const e2e::StandIn& standIn) {
   const ToolhelpProcessSource processes;
   const WindowsProcessOpener opener;
   EmulatorAttachment attachment(processes, opener);
+  const BareCalls bare(standIn.id(), kPlayer1Slot, e2e::kThirdPlayerMode, kThirdPlayerModeDefault);
   const MemoryAction& oneWrite = OneWriteRow();
-  const auto press = [&] { RunMemoryAction(attachment, oneWrite, NoBoxes); };
-  press();
+  const auto pressOn = [&](EmulatorAttachment& emulator) { RunMemoryAction(emulator, oneWrite, NoBoxes); };
+  const CallCounts pressCalls = SteadyCalls(processes, opener, pressOn);
+  pressOn(attachment);
+  const std::function<void()> pressAndFloor[] = {[&] { pressOn(attachment); }, [&] { bare.Make(pressCalls); }};
 
-  report.out() << "\n## Growth with the process list (medians of " << kCrowdSamples << ", µs)\n\n"
+  report.out() << "\n## Growth with the process list (medians of " << kCrowdSamples << " walks and " << kSamples
+               << " presses, µs)\n\n"
                << "A walk is made only while nothing is attached and by the start-up check; an attached press "
                   "makes none.\n\n";
   report.Row({"Extra idle processes", "Processes listed", "Snapshot walk", "Start-up check", "Attached press",
-              "Press against none", "Goal: ratio <= " + Fixed(kGoalRatio, 2)});
-  report.Row({"---:", "---:", "---:", "---:", "---:", "---:", "---"});
+              "Its calls bare", "Press against none", "Goal: ratio <= " + Fixed(kGoalRatio, 2),
+              "Press per its calls bare"});
+  report.Row({"---:", "---:", "---:", "---:", "---:", "---:", "---:", "---", "---:"});
   std::vector<testing::ChildProcess> idle;
   double alone = 0;
   for (int crowd : kCrowds) {
@@ -295,50 +307,46 @@ void TimeCrowds(Report& report) {
     processes.Walk([&](const ProcessEntry&) { return ++listed, false; });
     const double walk = MedianMicros(WalkProcesses, kCrowdSamples);
     const double check = MedianMicros([&] { CheckEmulatorAtStartup(processes); }, kCrowdSamples);
-    const double pressed = MedianMicros(press, kCrowdSamples);
-    if (crowd == 0) alone = pressed;
-    report.Row({std::to_string(crowd), std::to_string(listed), Fixed(walk), Fixed(check), Fixed(pressed, 2),
-                Fixed(pressed / alone, 2), crowd == 0 ? "" : Verdict(pressed / alone <= kGoalRatio)});
+    const std::vector<double> median = InterleavedMedianMicros(pressAndFloor, kSamples);
+    if (crowd == 0) alone = median[0];
+    const double ratio = median[0] / alone;
+    report.Row({std::to_string(crowd), std::to_string(listed), Fixed(walk), Fixed(check), Fixed(median[0], 2),
+                Fixed(median[1], 2), Fixed(ratio, 2), crowd == 0 ? "" : Verdict(ratio <= kGoalRatio),
+                Fixed(median[0] / median[1], 2)});
   }
 }
 
 // The benchmark's own process while only a lock worker works in it.
-double LockWorkerCpu() {
+double LockWorkerCpu(size_t lockCount) {
   const ToolhelpProcessSource processes;
   const WindowsProcessOpener opener;
   EmulatorAttachment attachment(processes, opener);
-  LockTable locks;
   const std::vector<LockableRow> distinct = DistinctLocks(attachment);
-  if (distinct.size() < kCpuLocks) throw std::logic_error("too few rows write distinct words");
-  LockAll(locks, std::span(distinct).first(kCpuLocks));
+  if (distinct.size() < lockCount) throw std::logic_error("too few rows write distinct words");
+  LockTable locks;
+  LockAll(locks, std::span(distinct).first(lockCount));
   // The worker attaches afresh, as the trainer's does.
   EmulatorAttachment workerAttachment(processes, opener);
   const LockWorker worker(locks, workerAttachment);
   if (!worker.Running()) throw std::runtime_error("the lock worker did not start");
   Sleep(kSettleMilliseconds);
-  return CpuMillisPerSecond(GetCurrentProcess(), kCpuMilliseconds);
+  return OwnCpuMillisPerSecond(kCpuMilliseconds);
 }
 
-double IdleTrainerCpu() {
-  const e2e::Trainer trainer;
-  e2e::Settle(trainer.WaitForWindow(Window::Menu));
-  Sleep(kSettleMilliseconds);
-  const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, trainer.id()));
-  if (!process) throw std::runtime_error("cannot open the trainer");
-  return CpuMillisPerSecond(process.get(), kCpuMilliseconds);
-}
-
+// An idle trainer's lock machinery is a worker with no locks, so that is
+// measured here too; under wine another process's times are not told.
 void MeasureCpu(Report& report) {
-  const double worker = LockWorkerCpu();
-  const double idle = IdleTrainerCpu();
-  report.out() << "\n## Processor time (user and kernel, over " << kCpuMilliseconds / 1000 << " s)\n\n"
-               << "Under wine the wineserver's work for the cross-process calls is not counted here.\n\n";
-  report.Row({"Process", "CPU time per second", "Share of one core"});
-  report.Row({"---", "---:", "---:"});
-  report.Row({"the benchmark with " + std::to_string(kCpuLocks) + " locks, a cycle every " +
-                  std::to_string(kLockCycleMilliseconds) + " ms, nothing else running",
-              Fixed(worker, 2) + " ms", Fixed(worker / 10, 2) + " %"});
-  report.Row({"Velmorov.exe idle with the menu open, no locks", Fixed(idle, 2) + " ms", Fixed(idle / 10, 2) + " %"});
+  report.out() << "\n## Processor time of the lock machinery (user and kernel, over " << kCpuMilliseconds / 1000
+               << " s)\n\n"
+               << "The benchmark's own process with only a lock worker at work. Under wine the wineserver's "
+                  "work for the cross-process calls is not counted.\n\n";
+  report.Row({"Locks", "CPU time per second", "Share of one core"});
+  report.Row({"---:", "---:", "---:"});
+  for (size_t locks : {kCpuLocks, size_t{0}}) {
+    const double millis = LockWorkerCpu(locks);
+    report.Row({std::to_string(locks) + (locks == 0 ? " (an idle trainer)" : ""), Fixed(millis, 2) + " ms",
+                Fixed(millis / 10, 2) + " %"});
+  }
 }
 
 SIZE_T PrivateBytesOf(DWORD processId) {
@@ -395,7 +403,7 @@ int Run(const char* resultsPath) {
   {
     const e2e::StandIn standIn;
     TimeAgainstFloors(report, standIn);
-    TimeCrowds(report);
+    TimeCrowds(report, standIn);
     MeasureCpu(report);
     MeasureTrainer(report);
   }

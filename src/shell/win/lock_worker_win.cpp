@@ -73,6 +73,9 @@ LockWorker::LockWorker(const LockTable& locks, EmulatorAttachment& emulator, DWO
   if (!stop_ || !timer_) return;
   highResolution_ = highResolution;
   thread_ = UniqueHandle(CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr));
+  // A cycle is a few reads and writes; running it ahead of busier threads
+  // keeps a word from going two frames without its lock.
+  if (thread_) SetThreadPriority(thread_.get(), THREAD_PRIORITY_HIGHEST);
 }
 
 LockWorker::~LockWorker() {

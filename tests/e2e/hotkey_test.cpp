@@ -1,0 +1,225 @@
+// Keys set through a button's "设置热键" window fire while the stand-in
+// emulator has the focus: a press key writes the values taken when it was
+// set, a lock key locks and unlocks against the game loop, a key that is
+// already held is refused, Cancel changes nothing, and an ended trainer
+// gives its keys back.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "action_rows.h"
+#include "desktop_test.h"
+#include "expected_windows.h"
+#include "game_loop_checks.h"
+#include "message_box.h"
+#include "remote_window.h"
+#include "row_menu.h"
+#include "standin_console.h"
+#include "trainer.h"
+#include "wait.h"
+
+namespace velmorov::e2e {
+namespace {
+
+constexpr wchar_t kHotkeyWindowClass[] = L"Velmorov.Hotkey";
+constexpr std::wstring_view kKeyTaken = L"这个热键已被其他程序或其他按钮占用，请换一个。";
+constexpr std::wstring_view kPressChoice = L"按一下";
+constexpr int kStageListButton = 7;  // BasicWindow's 地图代码, which shows a message box
+constexpr std::wstring_view kLockChoice = L"锁定/解锁";
+
+struct Key {
+  BYTE hotkeyFlags;  // HOTKEYF_* as the hotkey control takes them
+  UINT modifiers;    // MOD_* as RegisterHotKey takes them
+  BYTE virtualKey;
+};
+constexpr Key kCtrlF6{HOTKEYF_CONTROL, MOD_CONTROL, VK_F6};
+constexpr Key kCtrlF7{HOTKEYF_CONTROL, MOD_CONTROL, VK_F7};
+constexpr Key kCtrlShiftF8{HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT, VK_F8};
+
+HWND ChildWithText(HWND window, std::wstring_view text) {
+  for (const HWND child : ChildWindows(window)) {
+    if (Text(child) == text) return child;
+  }
+  throw std::runtime_error("the hotkey window has no control reading " + Utf8(text));
+}
+
+// The hotkey window of a writing button, opened from its menu.
+HWND OpenHotkeyWindow(const Trainer& trainer, HWND button) {
+  ChooseFromRowMenu(button, RowMenuItem::SetHotkey);
+  const HWND dialog = WaitFor([&] { return FindTopLevelWindow(trainer.id(), kHotkeyWindowClass); });
+  if (!dialog) throw std::runtime_error("no hotkey window opened");
+  return dialog;
+}
+
+// Types the key into the hotkey control and picks what it does, as a user would.
+void ChooseKey(HWND dialog, const Key& key, std::wstring_view action) {
+  const HWND control = FindWindowExW(dialog, nullptr, HOTKEY_CLASSW, nullptr);
+  ASSERT_TRUE(control);
+  Query(control, HKM_SETHOTKEY, MAKEWORD(key.virtualKey, key.hotkeyFlags));
+  Click(ChildWithText(dialog, action));
+  Settle(dialog);
+}
+
+void PressDialogButton(HWND dialog, std::wstring_view caption) { Click(ChildWithText(dialog, caption)); }
+
+// Sets the button's key through its window and waits until the window is gone.
+void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_view action) {
+  const HWND dialog = OpenHotkeyWindow(trainer, button);
+  ChooseKey(dialog, key, action);
+  PressDialogButton(dialog, L"确定");
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); })) << "the hotkey window stays";
+}
+
+// The key pressed and let go on the keyboard, with the stand-in in front.
+void Fire(const OptionedStandIn& standIn, const Key& key) {
+  const HWND front = FindTopLevelWindow(standIn.id(), testing::kStandInClass);
+  SetForegroundWindow(front);
+  WaitFor([&] { return GetForegroundWindow() == front; });
+  std::vector<INPUT> inputs;
+  const auto keyEvent = [&](WORD virtualKey, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  };
+  const std::pair<UINT, WORD> modifiers[] = {{MOD_CONTROL, VK_CONTROL}, {MOD_SHIFT, VK_SHIFT}, {MOD_ALT, VK_MENU}};
+  for (const auto& [modifier, virtualKey] : modifiers) {
+    if (key.modifiers & modifier) keyEvent(virtualKey, 0);
+  }
+  keyEvent(key.virtualKey, 0);
+  keyEvent(key.virtualKey, KEYEVENTF_KEYUP);
+  for (const auto& [modifier, virtualKey] : modifiers) {
+    if (key.modifiers & modifier) keyEvent(virtualKey, KEYEVENTF_KEYUP);
+  }
+  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+}
+
+// Whether nobody holds the key: the test process can take it, and gives it back.
+bool KeyIsFree(const Key& key) {
+  if (!RegisterHotKey(nullptr, 1, key.modifiers, key.virtualKey)) return false;
+  UnregisterHotKey(nullptr, 1);
+  return true;
+}
+
+using HotkeyTest = DesktopTest;
+
+TEST_F(HotkeyTest, APressKeyWritesTheBoxValueItWasSetWithWhileTheEmulatorHasTheFocus) {
+  const OptionedStandIn standIn(L"");
+  const Trainer trainer;
+  const HWND window = trainer.Show(Window::Player1P);
+  const ButtonRow custom = Row1P(L"血量自定义");
+  const HWND box = GetDlgItem(window, EditBoxId(custom.box));
+  Type(box, L"300");
+  SetKey(trainer, ButtonOf(window, custom), kCtrlF6, kPressChoice);
+  Type(box, L"5");  // typed after the key was set: the key keeps 300
+  trainer.CloseAndWait(window);  // a key needs no window
+
+  SetHealth(standIn, 12);
+  Fire(standIn, kCtrlF6);
+  EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 300; })) << "health is " << Health(standIn);
+
+  // Also while one of the trainer's message boxes is open.
+  const HWND basic = trainer.Show(Window::Basic);
+  Click(GetDlgItem(basic, ButtonId(kStageListButton)));
+  const HWND stageList = trainer.WaitForMessageBox();
+  SetHealth(standIn, 12);
+  Fire(standIn, kCtrlF6);
+  EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 300; })) << "with a message box open";
+  PressOk(stageList);
+}
+
+TEST_F(HotkeyTest, ALockKeyLocksAndUnlocksAgainstTheGameLoop) {
+  const OptionedStandIn standIn(DamageOption());
+  const Trainer trainer;
+  const HWND menu = trainer.WaitForWindow(Window::Menu);
+  const HWND window = trainer.Show(Window::Player1P);
+  SetKey(trainer, ButtonOf(window, Row1P(L"满血")), kCtrlF7, kLockChoice);
+
+  Fire(standIn, kCtrlF7);
+  EXPECT_TRUE(HealthHeld(standIn));
+  EXPECT_EQ(Text(menu), L"进程已打开 · 锁定 1");
+  Fire(standIn, kCtrlF7);
+  EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 0; }, kFallPatience)) << "health is still held";
+  EXPECT_TRUE(WaitFor([&] { return Text(menu) == L"进程已打开"; }));
+}
+
+TEST_F(HotkeyTest, AKeyHeldElsewhereIsRefusedAndTheWindowStays) {
+  const OptionedStandIn standIn(L"");
+  const Trainer trainer;
+  const HWND window = trainer.Show(Window::Player1P);
+  ASSERT_TRUE(RegisterHotKey(nullptr, 1, kCtrlF6.modifiers, kCtrlF6.virtualKey)) << "another program's key";
+  SetKey(trainer, ButtonOf(window, Row1P(L"死亡")), kCtrlF7, kPressChoice);
+
+  struct Case {
+    const char* heldBy;
+    const Key& key;
+  };
+  const Case cases[] = {{"another program", kCtrlF6}, {"another row", kCtrlF7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heldBy);
+    const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
+    ChooseKey(dialog, c.key, kPressChoice);
+    PressDialogButton(dialog, L"确定");
+    const HWND box = trainer.WaitForMessageBox();
+    const MessageBoxView view = ReadMessageBox(box);
+    EXPECT_PRED_FORMAT2(SameText, view.text, kKeyTaken);
+    EXPECT_EQ(view.owner, dialog);
+    PressOk(box);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the hotkey window closed";
+    PressDialogButton(dialog, L"取消");
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  }
+  UnregisterHotKey(nullptr, 1);
+
+  SetHealth(standIn, 12);
+  Fire(standIn, kCtrlF7);  // still 死亡's key
+  EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 0; }));
+}
+
+TEST_F(HotkeyTest, CancelSetsNothing) {
+  const OptionedStandIn standIn(L"");
+  const Trainer trainer;
+  const HWND window = trainer.Show(Window::Player1P);
+  const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
+  EXPECT_FALSE(IsWindowEnabled(window)) << "the hotkey window is not modal";
+  ChooseKey(dialog, kCtrlShiftF8, kLockChoice);
+  PressDialogButton(dialog, L"取消");
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  EXPECT_TRUE(IsWindowEnabled(window));
+  EXPECT_TRUE(KeyIsFree(kCtrlShiftF8)) << "the trainer took the key";
+
+  SetHealth(standIn, 12);
+  Fire(standIn, kCtrlShiftF8);
+  Sleep(300);
+  EXPECT_EQ(Health(standIn), 12u);
+}
+
+TEST_F(HotkeyTest, AnEndedTrainerGivesItsKeysBack) {
+  const OptionedStandIn standIn(L"");
+  {
+    const Trainer first;
+    SetKey(first, ButtonOf(first.Show(Window::Player1P), Row1P(L"满血")), kCtrlShiftF8, kPressChoice);
+    EXPECT_FALSE(KeyIsFree(kCtrlShiftF8));
+    first.CloseAndWait(first.WaitForWindow(Window::Player1P));
+    first.CloseAndWait(first.WaitForWindow(Window::Chooser));
+    first.CloseAndWait(first.WaitForWindow(Window::Menu));
+    EXPECT_EQ(first.WaitForExit(), 0u);
+  }
+  const Trainer second;
+  SetKey(second, ButtonOf(second.Show(Window::Player1P), Row1P(L"满血")), kCtrlShiftF8, kPressChoice);
+  EXPECT_EQ(FindMessageBox(second.id()), nullptr) << "the key was refused";
+  SetHealth(standIn, 12);
+  Fire(standIn, kCtrlShiftF8);
+  EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 256; }));
+}
+
+}  // namespace
+}  // namespace velmorov::e2e
