@@ -2,21 +2,32 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+
+#include "emulator/text.h"
 
 namespace velmorov {
+
+namespace {
+
+// Enough for the smallest ordinary float, 1.17549435e-38, to read back.
+constexpr int kMostDecimals = 48;
+
+}  // namespace
 
 std::string BoxTextOf(uint32_t word, bool acceptsDecimal) {
   const float value = std::bit_cast<float>(word);
   if (!acceptsDecimal || std::fpclassify(value) != FP_NORMAL) return std::to_string(static_cast<int32_t>(word));
-  // The shortest fixed text that reads back as the same float; a whole
-  // float keeps a point, as a whole number would be taken as its own bits.
-  std::array<char, 64> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed).ptr;
-  std::string text(digits.data(), end);
-  if (text.find('.') == std::string::npos) text += ".0";
-  return text;
+  // The fewest decimals that read back as the same float, with at least one,
+  // as a whole number would be taken as its own bits. (printf rather than
+  // std::to_chars, whose tables would double the size of the program.)
+  std::array<char, 64> text{};
+  for (int decimals = 1; decimals <= kMostDecimals; ++decimals) {
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, static_cast<double>(value));
+    if (DecimalTextToFloatBits(text.data()) == word) break;
+  }
+  return text.data();
 }
 
 std::optional<BoxValue> ReadCurrentValue(EmulatorAttachment& emulator, const MemoryAction& action) {

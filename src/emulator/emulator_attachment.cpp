@@ -1,12 +1,14 @@
 #include "emulator/emulator_attachment.h"
 
+#include <utility>
+
 namespace velmorov {
 
 namespace {
 
-ConsoleAccess Without(ConsoleStatus status, bool firstDenial = false) { return {status, std::nullopt, firstDenial}; }
+ConsoleAccess Without(ConsoleStatus status) { return {status, std::nullopt}; }
 
-ConsoleAccess Ready(ConsoleMemory console) { return {ConsoleStatus::Ready, std::move(console), false}; }
+ConsoleAccess Ready(ConsoleMemory console) { return {ConsoleStatus::Ready, std::move(console)}; }
 
 }  // namespace
 
@@ -19,6 +21,11 @@ ConsoleAccess EmulatorAttachment::Console(Search search) {
   return Locate();
 }
 
+bool EmulatorAttachment::FirstDenialNotice() {
+  const std::lock_guard hold(mutex_);
+  return !std::exchange(denialNoticed_, true);
+}
+
 ConsoleAccess EmulatorAttachment::Attach(Search search) {
   process_.reset();
   source_.reset();
@@ -27,12 +34,7 @@ ConsoleAccess EmulatorAttachment::Attach(Search search) {
   const uint32_t processId = FindProcessId(processes_, kEmulatorImageName);
   if (processId == 0) return Without(ConsoleStatus::NotRunning);
   OpenedProcess opened = opener_.Open(processId);
-  if (!opened.process) {
-    if (!opened.accessDenied) return Without(ConsoleStatus::NotRunning);
-    const bool first = !deniedBefore_;
-    deniedBefore_ = true;
-    return Without(ConsoleStatus::AccessDenied, first);
-  }
+  if (!opened.process) return Without(opened.accessDenied ? ConsoleStatus::AccessDenied : ConsoleStatus::NotRunning);
   process_ = std::move(opened.process);
   return Without(ConsoleStatus::Ready);
 }

@@ -27,7 +27,6 @@ enum class ConsoleStatus : uint8_t {
 struct ConsoleAccess {
   ConsoleStatus status = ConsoleStatus::NotRunning;
   std::optional<ConsoleMemory> console;  // with Ready
-  bool firstDenial = false;  // with AccessDenied: the first this run has met
 };
 
 enum class Search : uint8_t {
@@ -44,6 +43,11 @@ class EmulatorAttachment {
   // afresh each time, so a base that appears or moves is followed.
   ConsoleAccess Console(Search search = Search::IfDetached);
 
+  // True the first time it is asked in a run, false from then on: a press
+  // that meets a refused emulator tells the user once, however many presses,
+  // locks or keys met it before or after.
+  bool FirstDenialNotice();
+
  private:
   ConsoleAccess Attach(Search search);
   ConsoleAccess Locate();
@@ -54,7 +58,7 @@ class EmulatorAttachment {
   std::shared_ptr<const EmulatorProcess> process_;
   std::optional<ConsoleBaseSource> source_;  // read once per attached process
   bool legacyConfirmed_ = false;  // the old layout's memory was all there: it stays for the process's life
-  bool deniedBefore_ = false;
+  bool denialNoticed_ = false;
 };
 
 }  // namespace velmorov

@@ -83,7 +83,7 @@ PressOutcome RunMemoryAction(EmulatorAttachment& emulator, const MemoryAction& a
   const auto taken = TakeValues(action, boxText, refusal);
   if (!taken) return refusal;
   const ConsoleAccess access = emulator.Console();
-  if (!access.console) return {StatusOf(access.status), 0, false, access.firstDenial};
+  if (!access.console) return {StatusOf(access.status)};
   return WriteAction(*access.console, *taken);
 }
 

@@ -81,7 +81,6 @@ struct PressOutcome {
   PressStatus status = PressStatus::NothingWritten;
   int editBox = 0;              // with BadValue: the box to correct
   bool acceptsDecimal = false;  // with BadValue: whether a decimal would do
-  bool firstDenial = false;     // with AccessDenied: the first of this run
 
   bool operator==(const PressOutcome&) const = default;
 };

@@ -27,7 +27,7 @@ struct EffectRunner {
     if (outcome.status == PressStatus::BadValue) {
       ui.ShowHint(outcome.editBox, outcome.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
     }
-    if (outcome.status == PressStatus::AccessDenied && outcome.firstDenial) ui.ShowMessage(kNoAccessMessage);
+    if (outcome.status == PressStatus::AccessDenied && emulator.FirstDenialNotice()) ui.ShowMessage(kNoAccessMessage);
   }
 };
 

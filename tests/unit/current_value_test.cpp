@@ -30,6 +30,7 @@ TEST(CurrentValue, ShowsAWordAsTheTextThatWritesItBack) {
       {0x3FC00000, true, "1.5"},    {0x3F800000, true, "1.0"},      {0x3EF0A3D7, true, "0.47"},
       {0xBF4CCCCD, true, "-0.8"},   {0x3FCC4B40, true, "1.5960464"}, {2, true, "2"},  // whole numbers as bits
       {0, true, "0"},               {0x7F800000, true, "2139095040"}, {0x7FC00000, true, "2143289344"},
+      {0x7F7FFFFF, true, "340282346638528859811704183484516925440.0"},  // the largest float
   };
   for (const Case& c : cases) {
     const std::string text = BoxTextOf(c.word, c.acceptsDecimal);
@@ -39,6 +40,9 @@ TEST(CurrentValue, ShowsAWordAsTheTextThatWritesItBack) {
     const auto back = whole ? std::optional(static_cast<uint32_t>(*whole)) : DecimalTextToFloatBits(text);
     EXPECT_EQ(back, c.word) << text;
   }
+  // The smallest ordinary float needs many decimals, and gets them.
+  EXPECT_EQ(DecimalTextToFloatBits(BoxTextOf(0x00800000, true)), 0x00800000u);
+  EXPECT_EQ(DecimalTextToFloatBits(BoxTextOf(0x80800000, true)), 0x80800000u);
 }
 
 TEST(CurrentValue, ReadsTheRowsFirstTargetAndWritesNothing) {

@@ -173,13 +173,11 @@ TEST_F(MemoryActionTest, AFailedWriteIsReportedAsSuch) {
   EXPECT_EQ(Press(action).status, PressStatus::WriteFailed);
 }
 
-// An emulator run as administrator cannot be opened by a trainer that is not:
-// nothing is written, and only the first press of the run says so.
-TEST_F(MemoryActionTest, AnEmulatorThatRefusesAccessIsReportedOnce) {
+// An emulator run as administrator cannot be opened by a trainer that is not.
+TEST_F(MemoryActionTest, AnEmulatorThatRefusesAccessIsReportedAsSuch) {
   emulator.opener.accessDenied = true;
   const MemoryAction action{{FixedAddress("2067D314"), IntConstant(3)}};
-  EXPECT_EQ(Press(action), (PressOutcome{PressStatus::AccessDenied, 0, false, true}));
-  EXPECT_EQ(Press(action), (PressOutcome{PressStatus::AccessDenied, 0, false, false}));
+  EXPECT_EQ(Press(action).status, PressStatus::AccessDenied);
   EXPECT_TRUE(emulator.memory.accesses.empty());
   emulator.opener.accessDenied = false;
   EXPECT_EQ(Press(action).status, PressStatus::Written);

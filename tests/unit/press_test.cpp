@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "actions/button_effect.h"
+#include "actions/lock_table.h"
 #include "fake_emulator.h"
 #include "fake_window_ui.h"
 
@@ -46,6 +47,27 @@ TEST(Press, MenuAndChooserButtonsOpenTheirWindows) {
       EXPECT_TRUE(emulator.memory.accesses.empty());
     }
   }
+}
+
+// An emulator run as administrator cannot be opened by a trainer that is not.
+// The first press that meets it says so, once in the run, also when a lock
+// cycle met it before; presses after it are quiet, and nothing is written.
+TEST(Press, AnEmulatorThatRefusesAccessIsToldOnce) {
+  FakeEmulator emulator;
+  emulator.opener.accessDenied = true;
+  LockTable locks;
+  const int fullHealth = ButtonNumber(WindowName::Player1P, "满血");
+  locks.Lock({WindowName::Player1P, fullHealth}, std::get<MemoryAction>(*EffectOf(WindowName::Player1P, fullHealth)),
+             [](int) { return std::string(); });
+  EXPECT_EQ(locks.RunCycle(emulator.Access(), Search::IfDetached).console, ConsoleStatus::AccessDenied);
+  FakeWindowUi ui;
+  for (const std::string_view caption : {"满血", "死亡", "浮空开"}) {
+    PressButton(WindowName::Player1P, ButtonNumber(WindowName::Player1P, caption), emulator.Access(), ui);
+  }
+  EXPECT_EQ(ui.messages, std::vector<std::string>{std::string(kNoAccessMessage)});
+  EXPECT_EQ(kNoAccessMessage, "无法访问模拟器进程。如果模拟器以管理员身份运行，请也以管理员身份运行本修改器。");
+  EXPECT_TRUE(ui.hints.empty());
+  EXPECT_TRUE(emulator.memory.writes.empty());
 }
 
 TEST(Press, ANumberWithoutARowDoesNothing) {
