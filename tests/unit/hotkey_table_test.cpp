@@ -29,7 +29,8 @@ TakenAction Taken(RowId row, std::map<int, std::string> boxes = {}) {
   return *TakeValues(action, [&](int box) { return boxes[box]; }, refusal);
 }
 
-const KeyBinding& Set(HotkeyTable& keys, RowId row, Hotkey key, KeyAction action, const TakenAction& taken) {
+// A copy: the table moves its bindings as it grows.
+KeyBinding Set(HotkeyTable& keys, RowId row, Hotkey key, KeyAction action, const TakenAction& taken) {
   keys.Keep(*keys.Prepare(row, key, action, taken));
   return *keys.OfRow(row);
 }
@@ -39,7 +40,7 @@ TEST(HotkeyTable, SetReplaceAndClear) {
   const RowId health = Row(WindowName::Player1P, "满血");
   const int first = Set(keys, health, kCtrlF1, KeyAction::Press, Taken(health)).id;
   EXPECT_EQ(keys.WithId(first)->row, health);
-  const KeyBinding& replaced = Set(keys, health, kAltH, KeyAction::ToggleLock, Taken(health));
+  const KeyBinding replaced = Set(keys, health, kAltH, KeyAction::ToggleLock, Taken(health));
   EXPECT_EQ(replaced.key, kAltH);
   EXPECT_EQ(replaced.action, KeyAction::ToggleLock);
   EXPECT_NE(replaced.id, first) << "a new registration, made before the old one is given up";
@@ -74,7 +75,7 @@ class FireKeyTest : public ::testing::Test {
 
 TEST_F(FireKeyTest, APressKeyWritesTheValueTakenWhenItWasSet) {
   std::map<int, std::string> boxes{{2, "300"}};
-  const KeyBinding& key = Set(keys, custom, kCtrlF1, KeyAction::Press, Taken(custom, boxes));
+  const KeyBinding key = Set(keys, custom, kCtrlF1, KeyAction::Press, Taken(custom, boxes));
   boxes[2] = "5";  // typed later: the key keeps its value
   EXPECT_EQ(Fire(key), KeySound::Pressed);
   EXPECT_EQ(emulator.memory.Word(kHealth1P), 300u);
@@ -82,7 +83,7 @@ TEST_F(FireKeyTest, APressKeyWritesTheValueTakenWhenItWasSet) {
 }
 
 TEST_F(FireKeyTest, ALockKeyLocksAndUnlocks) {
-  const KeyBinding& key = Set(keys, custom, kCtrlF1, KeyAction::ToggleLock, Taken(custom, {{2, "300"}}));
+  const KeyBinding key = Set(keys, custom, kCtrlF1, KeyAction::ToggleLock, Taken(custom, {{2, "300"}}));
   EXPECT_EQ(Fire(key), KeySound::Locked);
   EXPECT_TRUE(locks.IsLocked(custom));
   EXPECT_EQ(emulator.memory.Word(kHealth1P), 300u) << "written at once";
@@ -94,9 +95,9 @@ TEST_F(FireKeyTest, ALockKeyLocksAndUnlocks) {
 }
 
 TEST_F(FireKeyTest, AKeyWhoseRowCannotActChangesNothing) {
-  const KeyBinding& press = Set(keys, custom, kCtrlF1, KeyAction::Press, Taken(custom, {{2, "300"}}));
+  const KeyBinding press = Set(keys, custom, kCtrlF1, KeyAction::Press, Taken(custom, {{2, "300"}}));
   const RowId health = Row(WindowName::Player1P, "满血");
-  const KeyBinding& lock = Set(keys, health, kAltH, KeyAction::ToggleLock, Taken(health));
+  const KeyBinding lock = Set(keys, health, kAltH, KeyAction::ToggleLock, Taken(health));
   struct Case {
     const char* name;
     void (*prepare)(FakeEmulator&);

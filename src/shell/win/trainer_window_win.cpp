@@ -120,7 +120,9 @@ bool TrainerWindow::OnCreate() {
     if (!child) return false;
     if (control.kind == ControlKind::PushButton) {
       const RowId row{name_, control.number};
-      if (const auto action = WritingAction(row)) lockLook_.Attach(window_, child, control.number, TooltipFor(row, *action));
+      if (const auto action = WritingAction(row)) {
+        lockLook_.Attach(window_, child, control.number, TooltipFor(row, *action));
+      }
     }
     if (control.kind == ControlKind::InfoBox) {
       const COLORREF background = ToColorRef(control.background);
