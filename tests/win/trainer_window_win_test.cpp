@@ -16,6 +16,7 @@
 #include "emulator/emulator_attachment.h"
 #include "emulator/emulator_process_win.h"
 #include "emulator/process_list_win.h"
+#include "shell/win/hotkeys_win.h"
 #include "shell/win/trainer_window_win.h"
 
 // Every block of this program carries a state word in front of it. While a
@@ -102,7 +103,8 @@ TEST(TrainerWindowCreation, DeletesTheWindowsObjectExactlyOnce) {
   const WindowsProcessOpener opener;
   EmulatorAttachment emulator(processes, opener);
   LockTable locks;
-  const App app{instance, emulator, locks};
+  Hotkeys hotkeys(instance, emulator, locks);
+  const App app{instance, emulator, locks, hotkeys};
 
   const Case cases[] = {
       {"a control fails, after the window took its object", Refuse<true>},
