@@ -202,6 +202,29 @@ TEST_F(HotkeyTest, CancelSetsNothing) {
   EXPECT_EQ(Health(standIn), 12u);
 }
 
+// The window opens on the row's key and what it does; 清除 gives the key up.
+TEST_F(HotkeyTest, TheWindowShowsTheRowsKeyAndClearRemovesIt) {
+  const OptionedStandIn standIn(L"");
+  const Trainer trainer;
+  const HWND window = trainer.Show(Window::Player1P);
+  const HWND button = ButtonOf(window, Row1P(L"满血"));
+  SetKey(trainer, button, kCtrlShiftF8, kLockChoice);
+
+  const HWND dialog = OpenHotkeyWindow(trainer, button);
+  const HWND control = FindWindowExW(dialog, nullptr, HOTKEY_CLASSW, nullptr);
+  EXPECT_EQ(LOWORD(Query(control, HKM_GETHOTKEY)), MAKEWORD(kCtrlShiftF8.virtualKey, kCtrlShiftF8.hotkeyFlags));
+  EXPECT_EQ(Query(ChildWithText(dialog, kLockChoice), BM_GETCHECK), BST_CHECKED);
+  EXPECT_EQ(Query(ChildWithText(dialog, kPressChoice), BM_GETCHECK), BST_UNCHECKED);
+  PressDialogButton(dialog, L"清除");
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  EXPECT_TRUE(KeyIsFree(kCtrlShiftF8)) << "the key was not given up";
+
+  const HWND cleared = OpenHotkeyWindow(trainer, button);
+  EXPECT_EQ(Query(FindWindowExW(cleared, nullptr, HOTKEY_CLASSW, nullptr), HKM_GETHOTKEY), 0);
+  PressDialogButton(cleared, L"取消");
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(cleared); }));
+}
+
 TEST_F(HotkeyTest, AnEndedTrainerGivesItsKeysBack) {
   const OptionedStandIn standIn(L"");
   {
