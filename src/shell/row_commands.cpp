@@ -4,18 +4,17 @@
 
 namespace velmorov {
 
-LockToggle ToggleLock(RowId row, const MemoryAction& action, LockTable& locks, WindowUi& ui) {
-  if (locks.IsLocked(row)) {
-    locks.Unlock(row);
-    return LockToggle::Unlocked;
-  }
+namespace {
+
+void ToggleLock(RowId row, const MemoryAction& action, LockTable& locks, WindowUi& ui) {
+  if (locks.IsLocked(row)) return locks.Unlock(row);
   const PressOutcome outcome = locks.Lock(row, action, [&ui](int editBox) { return ui.BoxText(editBox); });
   if (outcome.status == PressStatus::BadValue) {
     ui.ShowHint(outcome.editBox, outcome.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
-    return LockToggle::Refused;
   }
-  return LockToggle::Locked;
 }
+
+}  // namespace
 
 KeySound FireKey(const KeyBinding& binding, EmulatorAttachment& emulator, LockTable& locks) {
   const bool unlock = binding.action == KeyAction::ToggleLock && locks.IsLocked(binding.row);

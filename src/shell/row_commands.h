@@ -1,5 +1,5 @@
-// What the commands of a writing button's menu do, whatever the window
-// toolkit; a hotkey runs the same lock toggle.
+// What the commands of a writing button's menu do, and what a key does,
+// whatever the window toolkit.
 #pragma once
 
 #include "actions/hotkey_table.h"
@@ -9,12 +9,6 @@
 #include "shell/row_menu.h"
 
 namespace velmorov {
-
-enum class LockToggle : uint8_t { Locked, Unlocked, Refused };
-
-// Locks the row with its boxes' values now, or ends its lock; a box that
-// holds no number gets the usual hint and nothing is locked.
-LockToggle ToggleLock(RowId row, const MemoryAction& action, LockTable& locks, WindowUi& ui);
 
 // What the player hears when a key fires, since the game has the eyes.
 enum class KeySound : uint8_t {
@@ -29,7 +23,9 @@ enum class KeySound : uint8_t {
 // key writes at once, and a key that could not is heard to fail.
 KeySound FireKey(const KeyBinding& binding, EmulatorAttachment& emulator, LockTable& locks);
 
-// Runs the menu's command for the row.
+// Runs the menu's command for the row. 锁定 locks the row with its boxes'
+// values now, or ends its lock; a box that holds no number gets the usual
+// hint and nothing is locked.
 void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, LockTable& locks, WindowUi& ui);
 
 }  // namespace velmorov
