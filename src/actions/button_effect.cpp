@@ -31,6 +31,13 @@ std::optional<ButtonEffect> EffectOf(WindowName window, int button) {
   return std::nullopt;
 }
 
+std::optional<MemoryAction> MemoryActionOf(WindowName window, int button) {
+  const auto effect = EffectOf(window, button);
+  const auto* action = effect ? std::get_if<MemoryAction>(&*effect) : nullptr;
+  if (!action) return std::nullopt;
+  return *action;
+}
+
 int ButtonReadingBox(WindowName window, int editBox) {
   for (const ButtonRow& row : RowsOf(window)) {
     const auto* action = std::get_if<MemoryAction>(&row.effect);

@@ -33,6 +33,10 @@ struct ButtonRow {
 // The effect of 按钮N in a window; nullopt for a number the window lacks.
 std::optional<ButtonEffect> EffectOf(WindowName window, int button);
 
+// The memory action of 按钮N; nullopt for a button that writes nothing
+// (navigation, "地图代码", "3p") or a number the window lacks.
+std::optional<MemoryAction> MemoryActionOf(WindowName window, int button);
+
 // The button whose row reads 编辑框N, which Enter in that box presses; 0 for none.
 int ButtonReadingBox(WindowName window, int editBox);
 

@@ -31,9 +31,8 @@ std::string BoxTextOf(uint32_t word, bool acceptsDecimal) {
 }
 
 std::optional<BoxValue> ReadCurrentValue(EmulatorAttachment& emulator, const MemoryAction& action) {
-  if (action.count == 0) return std::nullopt;
+  if (!action.ReadsABox()) return std::nullopt;
   const MemoryWrite& first = action.writes[0];
-  if (first.value.kind != ValueKind::EditBoxText) return std::nullopt;
   const ConsoleAccess access = emulator.Console();
   if (!access.console) return std::nullopt;
   const auto target = TargetOf(*access.console, first.target);

@@ -77,14 +77,18 @@ PressOutcome WriteAction(const ConsoleMemory& console, const TakenAction& taken)
   return {allWritten ? PressStatus::Written : PressStatus::WriteFailed};
 }
 
+PressOutcome RunTakenAction(EmulatorAttachment& emulator, const TakenAction& taken) {
+  const ConsoleAccess access = emulator.Console();
+  if (!access.console) return {StatusOf(access.status)};
+  return WriteAction(*access.console, taken);
+}
+
 PressOutcome RunMemoryAction(EmulatorAttachment& emulator, const MemoryAction& action,
                              const BoxTextReader& boxText) {
   PressOutcome refusal;
   const auto taken = TakeValues(action, boxText, refusal);
   if (!taken) return refusal;
-  const ConsoleAccess access = emulator.Console();
-  if (!access.console) return {StatusOf(access.status)};
-  return WriteAction(*access.console, *taken);
+  return RunTakenAction(emulator, *taken);
 }
 
 }  // namespace velmorov

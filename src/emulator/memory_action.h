@@ -66,6 +66,8 @@ struct MemoryAction {
     for (const MemoryWrite& write : list) writes[i++] = write;
   }
   std::span<const MemoryWrite> Writes() const { return {writes.data(), count}; }
+  // Whether the first write takes its value from a box, which 读取当前值 fills.
+  constexpr bool ReadsABox() const { return count > 0 && writes[0].value.kind == ValueKind::EditBoxText; }
 };
 
 enum class PressStatus {
@@ -111,8 +113,11 @@ std::optional<uint32_t> TargetOf(const ConsoleMemory& console, const Target& tar
 // writes nothing unless every target resolved.
 PressOutcome WriteAction(const ConsoleMemory& console, const TakenAction& taken);
 
-// One press: takes every value, gets the emulator's console memory, then
-// writes as WriteAction does.
+// Gets the emulator's console memory, then writes as WriteAction does: a
+// press whose values are taken, as a key makes it.
+PressOutcome RunTakenAction(EmulatorAttachment& emulator, const TakenAction& taken);
+
+// One press: takes every value, then runs as RunTakenAction does.
 PressOutcome RunMemoryAction(EmulatorAttachment& emulator, const MemoryAction& action,
                              const BoxTextReader& boxText);
 

@@ -24,14 +24,16 @@ struct EffectRunner {
   void operator()(const MemoryAction& action) const {
     const PressOutcome outcome =
         RunMemoryAction(emulator, action, [this](int editBox) { return ui.BoxText(editBox); });
-    if (outcome.status == PressStatus::BadValue) {
-      ui.ShowHint(outcome.editBox, outcome.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
-    }
+    if (outcome.status == PressStatus::BadValue) ShowBadValueHint(ui, outcome);
     if (outcome.status == PressStatus::AccessDenied && emulator.FirstDenialNotice()) ui.ShowMessage(kNoAccessMessage);
   }
 };
 
 }  // namespace
+
+void ShowBadValueHint(WindowUi& ui, const PressOutcome& refusal) {
+  ui.ShowHint(refusal.editBox, refusal.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
+}
 
 void PressButton(WindowName window, int button, EmulatorAttachment& emulator, WindowUi& ui) {
   if (const auto effect = EffectOf(window, button)) std::visit(EffectRunner{window, emulator, ui}, *effect);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "emulator/emulator_attachment.h"
+#include "emulator/memory_action.h"
 #include "shell/layout.h"
 
 namespace velmorov {
@@ -27,6 +27,10 @@ class WindowUi {
   virtual void OpenModal(WindowName window) = 0;
   virtual void ShowMessage(std::string_view text) = 0;
 };
+
+// Points the user at the box a BadValue refusal names, with the hint that
+// says what the box takes.
+void ShowBadValueHint(WindowUi& ui, const PressOutcome& refusal);
 
 // Runs 按钮N's row of the window; a number without a row does nothing.
 void PressButton(WindowName window, int button, EmulatorAttachment& emulator, WindowUi& ui);

@@ -1,5 +1,6 @@
 #include "shell/row_commands.h"
 
+#include "actions/button_effect.h"
 #include "actions/current_value.h"
 
 namespace velmorov {
@@ -9,9 +10,7 @@ namespace {
 void ToggleLock(RowId row, const MemoryAction& action, LockTable& locks, WindowUi& ui) {
   if (locks.IsLocked(row)) return locks.Unlock(row);
   const PressOutcome outcome = locks.Lock(row, action, [&ui](int editBox) { return ui.BoxText(editBox); });
-  if (outcome.status == PressStatus::BadValue) {
-    ui.ShowHint(outcome.editBox, outcome.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
-  }
+  if (outcome.status == PressStatus::BadValue) ShowBadValueHint(ui, outcome);
 }
 
 }  // namespace
@@ -22,17 +21,14 @@ KeySound FireKey(const KeyBinding& binding, EmulatorAttachment& emulator, LockTa
     locks.Unlock(binding.row);
     return KeySound::Unlocked;
   }
-  const ConsoleAccess access = emulator.Console();
-  if (!access.console || WriteAction(*access.console, binding.taken).status != PressStatus::Written) {
-    return KeySound::Failed;
-  }
+  if (RunTakenAction(emulator, binding.taken).status != PressStatus::Written) return KeySound::Failed;
   if (binding.action == KeyAction::Press) return KeySound::Pressed;
   locks.Lock(binding.row, binding.taken);
   return KeySound::Locked;
 }
 
 void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, LockTable& locks, WindowUi& ui) {
-  const auto action = WritingAction(row);
+  const auto action = MemoryActionOf(row.window, row.button);
   if (!action) return;
   switch (command) {
     case RowCommand::Lock:

@@ -1,9 +1,6 @@
 #include "shell/row_menu.h"
 
 #include <algorithm>
-#include <variant>
-
-#include "actions/button_effect.h"
 
 namespace velmorov {
 
@@ -21,18 +18,6 @@ std::string_view WithoutLockCount(std::string_view title) {
 }
 
 }  // namespace
-
-std::optional<MemoryAction> WritingAction(RowId row) {
-  const auto effect = EffectOf(row.window, row.button);
-  if (!effect) return std::nullopt;
-  const auto* action = std::get_if<MemoryAction>(&*effect);
-  if (!action) return std::nullopt;
-  return *action;
-}
-
-bool ReadsABox(const MemoryAction& action) {
-  return action.count > 0 && action.writes[0].value.kind == ValueKind::EditBoxText;
-}
 
 std::vector<RowMenuItem> RowMenuItems(bool locked, bool readsBox, size_t lockCount) {
   std::vector<RowMenuItem> items{{RowCommand::Lock, "锁定(&L)", locked}};

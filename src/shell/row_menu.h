@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "actions/lock_table.h"
-#include "actions/row_id.h"
 
 namespace velmorov {
 
@@ -21,13 +19,6 @@ struct RowMenuItem {
   bool checked = false;
   bool enabled = true;
 };
-
-// The row's memory action; nullopt for a button that writes nothing, which
-// has no menu (navigation, "地图代码", "3p").
-std::optional<MemoryAction> WritingAction(RowId row);
-
-// Whether the row's first write takes its value from a box.
-bool ReadsABox(const MemoryAction& action);
 
 // The items in menu order: "锁定" checked while the row is locked, "读取当前
 // 值" for rows that take a box value, "解除全部锁定" enabled while any lock is,

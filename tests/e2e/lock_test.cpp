@@ -216,18 +216,8 @@ TEST_F(LockTest, ExitWithLocksActiveEndsWithCodeZeroAndTheLocksEnd) {
 
 // Tooltips are hidden windows, which the visible top-level ones leave out.
 std::vector<HWND> TooltipsOwnedBy(HWND owner) {
-  struct Search {
-    HWND owner;
-    std::vector<HWND> found;
-  } search{owner, {}};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        if (Owner(window) == s.owner && HasClass(window, TOOLTIPS_CLASSW)) s.found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return TopLevelWindowsWhere(
+      [owner](HWND window) { return Owner(window) == owner && HasClass(window, TOOLTIPS_CLASSW); });
 }
 
 struct TooltipCase {

@@ -10,21 +10,27 @@ constexpr UINT kAnswerTimeoutMs = 5000;
 
 }  // namespace
 
-std::vector<HWND> TopLevelWindows(DWORD processId) {
+std::vector<HWND> TopLevelWindowsWhere(const std::function<bool(HWND)>& keep) {
   struct Search {
-    DWORD processId;
+    const std::function<bool(HWND)>& keep;
     std::vector<HWND> found;
-  } search{processId, {}};
+  } search{keep, {}};
   EnumWindows(
       [](HWND window, LPARAM param) -> BOOL {
         auto& s = *reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s.processId && IsWindowVisible(window)) s.found.push_back(window);
+        if (s.keep(window)) s.found.push_back(window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD processId) {
+  return TopLevelWindowsWhere([processId](HWND window) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    return owner == processId && IsWindowVisible(window);
+  });
 }
 
 HWND FindTopLevelWindow(DWORD processId, std::wstring_view className) {

@@ -5,11 +5,15 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmorov::e2e {
+
+// Every top-level window, hidden ones too, that `keep` keeps, topmost first.
+std::vector<HWND> TopLevelWindowsWhere(const std::function<bool(HWND)>& keep);
 
 // The visible top-level windows of process `processId`, topmost first.
 std::vector<HWND> TopLevelWindows(DWORD processId);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <variant>
 
 #include "actions/button_effect.h"
 #include "emulator/text.h"
@@ -16,7 +15,7 @@ using testing::ButtonNumber;
 using testing::FakeEmulator;
 
 MemoryAction ActionOf(WindowName window, std::string_view caption) {
-  return std::get<MemoryAction>(*EffectOf(window, ButtonNumber(window, caption)));
+  return *MemoryActionOf(window, ButtonNumber(window, caption));
 }
 
 TEST(CurrentValue, ShowsAWordAsTheTextThatWritesItBack) {

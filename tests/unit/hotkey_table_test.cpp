@@ -4,7 +4,6 @@
 
 #include <map>
 #include <string>
-#include <variant>
 
 #include "actions/button_effect.h"
 #include "fake_emulator.h"
@@ -24,7 +23,7 @@ constexpr uint64_t kHealth1P = 0x2010081C;  // the first player's record is at 0
 RowId Row(WindowName window, std::string_view caption) { return {window, ButtonNumber(window, caption)}; }
 
 TakenAction Taken(RowId row, std::map<int, std::string> boxes = {}) {
-  const auto action = std::get<MemoryAction>(*EffectOf(row.window, row.button));
+  const auto action = *MemoryActionOf(row.window, row.button);
   PressOutcome refusal;
   return *TakeValues(action, [&](int box) { return boxes[box]; }, refusal);
 }

@@ -4,7 +4,6 @@
 
 #include <map>
 #include <string>
-#include <variant>
 
 #include "actions/button_effect.h"
 #include "fake_emulator.h"
@@ -23,7 +22,7 @@ constexpr uint64_t kHealth = uint64_t{kConsoleMemoryBase} + kRecord + 0x81C;
 
 RowId Row(WindowName window, std::string_view caption) { return {window, ButtonNumber(window, caption)}; }
 
-MemoryAction ActionOf(RowId row) { return std::get<MemoryAction>(*EffectOf(row.window, row.button)); }
+MemoryAction ActionOf(RowId row) { return *MemoryActionOf(row.window, row.button); }
 
 BoxTextReader Boxes(std::map<int, std::string> texts) {
   return [texts](int box) { return texts.contains(box) ? texts.at(box) : std::string(); };

@@ -57,7 +57,7 @@ TEST(Press, AnEmulatorThatRefusesAccessIsToldOnce) {
   emulator.opener.accessDenied = true;
   LockTable locks;
   const int fullHealth = ButtonNumber(WindowName::Player1P, "满血");
-  locks.Lock({WindowName::Player1P, fullHealth}, std::get<MemoryAction>(*EffectOf(WindowName::Player1P, fullHealth)),
+  locks.Lock({WindowName::Player1P, fullHealth}, *MemoryActionOf(WindowName::Player1P, fullHealth),
              [](int) { return std::string(); });
   EXPECT_EQ(locks.RunCycle(emulator.Access(), Search::IfDetached).console, ConsoleStatus::AccessDenied);
   FakeWindowUi ui;

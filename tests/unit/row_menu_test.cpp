@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actions/button_effect.h"
 #include "fake_emulator.h"
 #include "fake_window_ui.h"
 #include "shell/row_commands.h"
@@ -30,16 +31,16 @@ TEST(RowMenu, EveryButtonThatWritesMemoryHasOneAndNoOtherDoes) {
       {WindowName::Player2P, "血量自定义", true, true},
   };
   for (const Case& c : cases) {
-    const auto action = WritingAction({c.window, ButtonNumber(c.window, c.caption)});
+    const auto action = MemoryActionOf(c.window, ButtonNumber(c.window, c.caption));
     EXPECT_EQ(action.has_value(), c.hasMenu) << c.caption;
-    EXPECT_EQ(action && ReadsABox(*action), c.readsBox) << c.caption;
+    EXPECT_EQ(action && action->ReadsABox(), c.readsBox) << c.caption;
   }
   // Every push button of the basic, skill and player windows but "地图代码".
   for (const WindowName window : {WindowName::Basic, WindowName::Skill, WindowName::Player1P, WindowName::Player2P,
                                   WindowName::Player3P}) {
     for (const ControlSpec& control : LayoutOf(window).controls) {
       if (control.kind != ControlKind::PushButton) continue;
-      EXPECT_EQ(WritingAction({window, control.number}).has_value(), control.text != "地图代码") << control.text;
+      EXPECT_EQ(MemoryActionOf(window, control.number).has_value(), control.text != "地图代码") << control.text;
     }
   }
 }

@@ -212,15 +212,24 @@ CallCounts SteadyCalls(const ProcessSource& processes, const ProcessOpener& open
   return counting.Take();
 }
 
+// What a timing section works on: the trainer's way to the stand-in, and the
+// same calls made bare.
+struct Rig {
+  explicit Rig(DWORD standInId) : bare(standInId, kPlayer1Slot, e2e::kThirdPlayerMode, kThirdPlayerModeDefault) {}
+
+  ToolhelpProcessSource processes;
+  WindowsProcessOpener opener;
+  EmulatorAttachment attachment{processes, opener};
+  BareCalls bare;
+};
+
 std::string Plural(size_t count, const char* noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 void TimeAgainstFloors(Report& report, const e2e::StandIn& standIn) {
-  const ToolhelpProcessSource processes;
-  const WindowsProcessOpener opener;
-  EmulatorAttachment attachment(processes, opener);
-  const BareCalls bare(standIn.id(), kPlayer1Slot, e2e::kThirdPlayerMode, kThirdPlayerModeDefault);
+  Rig rig(standIn.id());
+  auto& [processes, opener, attachment, bare] = rig;
   const MemoryAction& oneWrite = OneWriteRow();
 
   std::vector<Measured> measures;
@@ -281,10 +290,8 @@ void WalkProcesses() {
 // The press is timed in turn with the calls it makes made bare, so that a
 // load that changes between crowds shows in both.
 void TimeCrowds(Report& report, const e2e::StandIn& standIn) {
-  const ToolhelpProcessSource processes;
-  const WindowsProcessOpener opener;
-  EmulatorAttachment attachment(processes, opener);
-  const BareCalls bare(standIn.id(), kPlayer1Slot, e2e::kThirdPlayerMode, kThirdPlayerModeDefault);
+  Rig rig(standIn.id());
+  auto& [processes, opener, attachment, bare] = rig;
   const MemoryAction& oneWrite = OneWriteRow();
   const auto pressOn = [&](EmulatorAttachment& emulator) { RunMemoryAction(emulator, oneWrite, NoBoxes); };
   const CallCounts pressCalls = SteadyCalls(processes, opener, pressOn);

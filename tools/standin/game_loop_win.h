@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "emulator/unique_handle_win.h"
+#include "shell/win/deadline_timer_win.h"
 #include "standin/game_frame.h"
 #include "standin/guest_memory.h"
 
@@ -26,8 +27,8 @@ class GameLoop {
   LowestHealth& lowest() { return lowest_; }
 
  private:
-  GameLoop(const GuestMemory& memory, uint32_t damage, UniqueHandle stop, UniqueHandle timer)
-      : memory_(memory), damage_(damage), stop_(std::move(stop)), timer_(std::move(timer)) {}
+  GameLoop(const GuestMemory& memory, uint32_t damage, UniqueHandle stop)
+      : memory_(memory), damage_(damage), stop_(std::move(stop)) {}
 
   void Run();
 
@@ -35,7 +36,9 @@ class GameLoop {
   uint32_t damage_;
   LowestHealth lowest_;
   UniqueHandle stop_;   // a manual-reset event, set once to end the thread
-  UniqueHandle timer_;  // the thread's own, waited on for each frame
+  DeadlineTimer timer_;  // the thread's own, waited on for each frame; on an
+                        // older Windows its coarser wait still keeps the count
+                        // of frames, as each wait makes up for the last one's delay
   std::thread thread_;
 };
 

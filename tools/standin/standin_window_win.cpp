@@ -256,13 +256,8 @@ bool StandInWindow::Create(HINSTANCE instance, int show) {
   RECT frame{0, 0, content.cx, content.cy};
   AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
 
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kClassName;  // no background brush: every paint covers the whole client area
-  if (!RegisterClassExW(&windowClass)) return false;
+  // No background brush: every paint covers the whole client area.
+  if (!RegisterWindowClass(instance, kClassName)) return false;
 
   wchar_t title[80];
   std::swprintf(title, std::size(title), L"PCSX2 stand-in - console memory at 0x%llX",

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "actions/button_effect.h"
 #include "emulator/text_win.h"
-#include "shell/row_menu.h"
 #include "shell/win/dpi_win.h"
 #include "shell/win/gdi_win.h"
 #include "shell/win/hotkeys_win.h"
@@ -99,14 +99,8 @@ class HotkeyDialog : public WindowBase<HotkeyDialog, WindowObject::OwnedByCaller
 
 HWND HotkeyDialog::Create(HWND owner) {
   owner_ = owner;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = app_.instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);  // fails harmlessly from the second opening on
+  // Fails harmlessly from the second opening on.
+  RegisterWindowClass(app_.instance, kClassName, ButtonFaceBrush());
   RECT place{};
   GetWindowRect(owner, &place);
   const UINT dpi = WindowDpi(owner);
@@ -161,7 +155,7 @@ void HotkeyDialog::OnCommand(int id) {
 
 // The values are taken from the owner's boxes now, as the key will write them.
 void HotkeyDialog::OnOk() {
-  const auto action = WritingAction(row_);
+  const auto action = MemoryActionOf(row_.window, row_.button);
   if (!action) return Close();
   const Hotkey key = FromControl(SendDlgItemMessageW(window_, kKeyControl, HKM_GETHOTKEY, 0, 0));
   if (key.virtualKey == 0) {
@@ -191,7 +185,7 @@ void RunHotkeyDialog(const App& app, RowId row, HWND owner, WindowUi& ownerUi) {
   RunModalWindow(dialog.Create(owner), owner);
   const PressOutcome& refusal = dialog.refusal();
   if (refusal.status == PressStatus::BadValue) {
-    ownerUi.ShowHint(refusal.editBox, refusal.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
+    ShowBadValueHint(ownerUi, refusal);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "actions/lock_table.h"
 #include "emulator/emulator_attachment.h"
 #include "emulator/unique_handle_win.h"
+#include "shell/win/deadline_timer_win.h"
 
 namespace velmorov {
 
@@ -32,9 +33,8 @@ class LockWorker {
   const LockTable& locks_;
   EmulatorAttachment& emulator_;
   const DWORD cycleMilliseconds_;
-  bool highResolution_ = false;
   UniqueHandle stop_;
-  UniqueHandle timer_;
+  DeadlineTimer timer_;
   UniqueHandle thread_;
 };
 

@@ -65,19 +65,18 @@ COLORREF ToColorRef(Colour colour) { return RGB(colour.red, colour.green, colour
 
 bool IsModalWindow(HWND owner) { return owner != nullptr; }
 
+std::string TextOf(HWND window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return WideToUtf8(text);
+}
+
 }  // namespace
 
 bool TrainerWindow::RegisterClasses(HINSTANCE instance) {
+  const HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(kAppIcon));
   for (const WindowClass& entry : kWindowClasses) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = Procedure;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kAppIcon));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = entry.className;
-    if (!RegisterClassExW(&windowClass)) return false;
+    if (!RegisterWindowClass(instance, entry.className, ButtonFaceBrush(), icon)) return false;
   }
   return HintPopup::RegisterClass(instance);
 }
@@ -120,7 +119,7 @@ bool TrainerWindow::OnCreate() {
     if (!child) return false;
     if (control.kind == ControlKind::PushButton) {
       const RowId row{name_, control.number};
-      if (const auto action = WritingAction(row)) {
+      if (const auto action = MemoryActionOf(row.window, row.button)) {
         lockLook_.Attach(window_, child, control.number, TooltipFor(row, *action));
       }
     }
@@ -214,10 +213,10 @@ void TrainerWindow::OnContextMenu(HWND control) {
   const int id = GetDlgCtrlID(control);
   if (id <= ButtonId(0) || id >= EditBoxId(0)) return;
   const RowId row{name_, id - ButtonId(0)};
-  const auto action = WritingAction(row);
+  const auto action = MemoryActionOf(row.window, row.button);
   if (!action) return;
   hint_.Hide();
-  const auto items = RowMenuItems(app_.locks.IsLocked(row), ReadsABox(*action), app_.locks.Count());
+  const auto items = RowMenuItems(app_.locks.IsLocked(row), action->ReadsABox(), app_.locks.Count());
   const auto command = ChooseFromRowMenu(window_, control, items);
   if (!command) return;
   if (*command == RowCommand::SetHotkey) {
@@ -231,7 +230,7 @@ void TrainerWindow::OnContextMenu(HWND control) {
 
 std::string TrainerWindow::TooltipFor(RowId row, const MemoryAction& action) const {
   const KeyBinding* key = app_.hotkeys.OfRow(row);
-  return TooltipOf(ReadsABox(action), key ? KeyName(key->key) : std::string());
+  return TooltipOf(action.ReadsABox(), key ? KeyName(key->key) : std::string());
 }
 
 std::optional<LRESULT> TrainerWindow::OnControlColour(HDC dc, HWND control) {
@@ -253,12 +252,7 @@ void TrainerWindow::OnClose() {
   DestroyWindow(window_);
 }
 
-std::string TrainerWindow::BoxText(int editBox) {
-  const HWND box = GetDlgItem(window_, EditBoxId(editBox));
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
-  return WideToUtf8(text);
-}
+std::string TrainerWindow::BoxText(int editBox) { return TextOf(GetDlgItem(window_, EditBoxId(editBox))); }
 
 void TrainerWindow::SetBoxText(int editBox, std::string_view text) {
   SetWindowTextW(GetDlgItem(window_, EditBoxId(editBox)), Utf8ToWide(text).c_str());
@@ -283,10 +277,8 @@ void ShowLockChange(const LockTable& locks) {
         wchar_t className[32] = {};
         GetClassNameW(window, className, static_cast<int>(std::size(className)));
         if (std::wstring_view(className) != ClassNameOf(WindowName::Menu)) return TRUE;
-        std::wstring title(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-        title.resize(static_cast<size_t>(GetWindowTextW(window, title.data(), static_cast<int>(title.size()))));
         const size_t count = reinterpret_cast<const LockTable*>(locks)->Count();
-        SetWindowTextW(window, Utf8ToWide(TitleWithLockCount(WideToUtf8(title), count)).c_str());
+        SetWindowTextW(window, Utf8ToWide(TitleWithLockCount(TextOf(window), count)).c_str());
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&locks));

@@ -11,6 +11,10 @@
 
 namespace velmorov {
 
+// The system's brush for the colour of dialog and button faces, which a
+// class takes as its background (https://learn.microsoft.com/windows/win32/api/winuser/ns-winuser-wndclassexw).
+inline HBRUSH ButtonFaceBrush() { return reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1); }
+
 // Who keeps a window's object alive.
 enum class WindowObject {
   // The window. lpCreateParams is a std::unique_ptr<T>* that the window
@@ -28,6 +32,21 @@ enum class WindowObject {
 template <typename T, WindowObject owner>
 class WindowBase {
  protected:
+  // Registers a class whose windows this procedure serves; a null
+  // background leaves the painting to the window.
+  static bool RegisterWindowClass(HINSTANCE instance, const wchar_t* className, HBRUSH background = nullptr,
+                                  HICON icon = nullptr) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = className;
+    return RegisterClassExW(&windowClass) != 0;
+  }
+
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) Attach(window, reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
     T* const self = reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
