@@ -4,10 +4,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
-#include "actions/row_id.h"
-#include "emulator/memory_action.h"
+#include "actions/binding_table.h"
 
 namespace velmorov {
 
@@ -21,36 +19,16 @@ struct Hotkey {
   bool operator==(const Hotkey&) const = default;
 };
 
-enum class KeyAction : uint8_t {
-  Press,       // "按一下": the same as a click
-  ToggleLock,  // "锁定/解锁"
-};
-
-struct KeyBinding {
+struct KeyBinding : RowFiring {
   int id = 0;  // the registration's number, unique for the run
   Hotkey key;
-  RowId row;
-  KeyAction action = KeyAction::Press;
-  TakenAction taken;
 };
 
-class HotkeyTable {
+class HotkeyTable : public BindingTable<KeyBinding, &KeyBinding::key> {
  public:
   // The row's binding with the key, action and values; replaces what the row
   // had. Refuses (nullopt) a key that another row holds.
   std::optional<KeyBinding> Prepare(RowId row, Hotkey key, KeyAction action, const TakenAction& taken) const;
-  // Keeps a prepared binding, in place of the row's earlier one.
-  void Keep(const KeyBinding& binding);
-  // Removes the row's binding and gives it back, if it had one.
-  std::optional<KeyBinding> Clear(RowId row);
-
-  const KeyBinding* OfRow(RowId row) const;
-  const KeyBinding* WithId(int id) const;
-  const std::vector<KeyBinding>& Bindings() const { return bindings_; }
-
- private:
-  std::vector<KeyBinding> bindings_;
-  int lastId_ = 0;
 };
 
 }  // namespace velmorov

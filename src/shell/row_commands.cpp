@@ -15,7 +15,7 @@ void ToggleLock(RowId row, const MemoryAction& action, LockTable& locks, WindowU
 
 }  // namespace
 
-KeySound FireKey(const KeyBinding& binding, EmulatorAttachment& emulator, LockTable& locks) {
+KeySound FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks) {
   const bool unlock = binding.action == KeyAction::ToggleLock && locks.IsLocked(binding.row);
   if (unlock) {
     locks.Unlock(binding.row);

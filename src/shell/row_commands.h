@@ -19,9 +19,9 @@ enum class KeySound : uint8_t {
 };
 
 // Presses the row, or toggles its lock, with the values taken when the key
-// was set; shows nothing. A lock is made only where the row can act now: the
-// key writes at once, and a key that could not is heard to fail.
-KeySound FireKey(const KeyBinding& binding, EmulatorAttachment& emulator, LockTable& locks);
+// or pad combo was set; shows nothing. A lock is made only where the row can
+// act now: the key writes at once, and a key that could not is heard to fail.
+KeySound FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks);
 
 // Runs the menu's command for the row. 锁定 locks the row with its boxes'
 // values now, or ends its lock; a box that holds no number gets the usual

@@ -25,8 +25,9 @@ struct RowMenuItem {
 // and "设置热键".
 std::vector<RowMenuItem> RowMenuItems(bool locked, bool readsBox, size_t lockCount);
 
-// What right-click offers, and the row's key when it has one ("Ctrl+F1").
-std::string TooltipOf(bool readsBox, std::string_view keyName = {});
+// What right-click offers, and the row's key ("Ctrl+F1") and pad combo
+// ("Back + A") when it has them, a line each.
+std::string TooltipOf(bool readsBox, std::string_view keyName = {}, std::string_view comboName = {});
 
 // The title with the lock count after it ("进程已打开 · 锁定 2"), or as it was
 // set without any count.

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "actions/button_effect.h"
+#include "actions/row_id.h"
 #include "shell/layout.h"
 #include "shell/press.h"
 
@@ -41,6 +43,15 @@ inline int ButtonNumber(WindowName window, std::string_view caption) {
     if (control.kind == ControlKind::PushButton && control.text == caption) return control.number;
   }
   return 0;
+}
+
+inline RowId Row(WindowName window, std::string_view caption) { return {window, ButtonNumber(window, caption)}; }
+
+// The row's values as a key or combo set now takes them from its boxes.
+inline TakenAction Taken(RowId row, std::map<int, std::string> boxes = {}) {
+  const auto action = *MemoryActionOf(row.window, row.button);
+  PressOutcome refusal;
+  return *TakeValues(action, [&](int box) { return boxes[box]; }, refusal);
 }
 
 }  // namespace velmorov::testing

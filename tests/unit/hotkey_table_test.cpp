@@ -13,20 +13,13 @@
 namespace velmorov {
 namespace {
 
-using testing::ButtonNumber;
 using testing::FakeEmulator;
+using testing::Row;
+using testing::Taken;
 
 constexpr Hotkey kCtrlF1{kModControl, 0x70};
 constexpr Hotkey kAltH{kModAlt, 'H'};
 constexpr uint64_t kHealth1P = 0x2010081C;  // the first player's record is at 0x100000
-
-RowId Row(WindowName window, std::string_view caption) { return {window, ButtonNumber(window, caption)}; }
-
-TakenAction Taken(RowId row, std::map<int, std::string> boxes = {}) {
-  const auto action = *MemoryActionOf(row.window, row.button);
-  PressOutcome refusal;
-  return *TakeValues(action, [&](int box) { return boxes[box]; }, refusal);
-}
 
 // A copy: the table moves its bindings as it grows.
 KeyBinding Set(HotkeyTable& keys, RowId row, Hotkey key, KeyAction action, const TakenAction& taken) {

@@ -81,6 +81,20 @@ TEST(RowMenu, TheTitleCarriesTheLockCountOnlyWhileThereIsOne) {
 }
 
 // The menu's commands on PlayerWindow1P's rows: its health box is 编辑框2.
+TEST(RowMenu, TheTooltipNamesTheKeyAndThePadComboALineEach) {
+  struct Case {
+    bool readsBox;
+    std::string_view key, combo, tooltip;
+  };
+  const Case cases[] = {
+      {false, "", "", "右键：锁定或设置热键"},
+      {true, "Ctrl+F1", "", "右键：锁定、读取当前值或设置热键\n热键：Ctrl+F1"},
+      {false, "", "A + Back", "右键：锁定或设置热键\n手柄：A + Back"},
+      {false, "Ctrl+F1", "A + Back", "右键：锁定或设置热键\n热键：Ctrl+F1\n手柄：A + Back"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TooltipOf(c.readsBox, c.key, c.combo), c.tooltip);
+}
+
 TEST(RowCommands, LockToggleReadAndUnlockAll) {
   FakeEmulator emulator;
   emulator.memory.SetWord(0x203D3E1C, 0x00100000);

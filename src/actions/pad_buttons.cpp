@@ -1,0 +1,78 @@
+#include "actions/pad_buttons.h"
+
+#include <algorithm>
+#include <bit>
+#include <iterator>
+
+namespace velmorov {
+
+namespace {
+
+// The XInput buttons in naming order; a bit of PadButtons each.
+struct XInputButton {
+  uint16_t mask;  // XINPUT_GAMEPAD_* (0 for a trigger, read from its own byte)
+  const char* name;
+};
+constexpr XInputButton kXInputButtons[] = {
+    {0x1000, "A"},     {0x2000, "B"},     {0x4000, "X"},   {0x8000, "Y"},   {0x0100, "LB"}, {0x0200, "RB"},
+    {0, "LT"},         {0, "RT"},         {0x0020, "Back"}, {0x0010, "Start"}, {0x0040, "LS"}, {0x0080, "RS"},
+    {0x0001, "↑"},     {0x0002, "↓"},     {0x0004, "←"},   {0x0008, "→"},
+};
+constexpr int kLeftTriggerBit = 6, kRightTriggerBit = 7;
+constexpr int kXInputBits = static_cast<int>(std::size(kXInputButtons));
+constexpr int kFirstJoystickBit = kXInputBits;
+constexpr int kFirstHatBit = kFirstJoystickBit + static_cast<int>(kJoystickButtons);
+constexpr const char* kHatNames[] = {"↑", "↓", "←", "→"};
+constexpr int kBitCount = kFirstHatBit + static_cast<int>(std::size(kHatNames));
+static_assert(kBitCount <= 64);
+
+constexpr PadButtons Bit(int bit) { return PadButtons{1} << bit; }
+
+// Whether the hat's angle lies within 90 degrees of the direction: a
+// diagonal (4500, 13500, ...) counts as both its directions.
+bool HatPoints(uint32_t angle, uint32_t direction) {
+  const uint32_t apart = angle > direction ? angle - direction : direction - angle;
+  return std::min(apart, 36000 - apart) < 9000;
+}
+
+std::string BitName(int bit) {
+  if (bit < kFirstJoystickBit) return kXInputButtons[bit].name;
+  if (bit < kFirstHatBit) return "键" + std::to_string(bit - kFirstJoystickBit + 1);
+  return kHatNames[bit - kFirstHatBit];
+}
+
+}  // namespace
+
+PadButtons FromXInput(uint16_t buttons, uint8_t leftTrigger, uint8_t rightTrigger) {
+  PadButtons held = 0;
+  for (int bit = 0; bit < kXInputBits; ++bit) {
+    if (buttons & kXInputButtons[bit].mask) held |= Bit(bit);
+  }
+  if (leftTrigger > kTriggerThreshold) held |= Bit(kLeftTriggerBit);
+  if (rightTrigger > kTriggerThreshold) held |= Bit(kRightTriggerBit);
+  return held;
+}
+
+PadButtons FromJoystick(uint32_t buttons, uint32_t hatAngle) {
+  PadButtons held = PadButtons{buttons} << kFirstJoystickBit;
+  if (hatAngle >= 36000) return held;
+  constexpr uint32_t kDirections[] = {0, 18000, 27000, 9000};  // in kHatNames' order
+  for (int hat = 0; hat < static_cast<int>(std::size(kDirections)); ++hat) {
+    if (HatPoints(hatAngle, kDirections[hat])) held |= Bit(kFirstHatBit + hat);
+  }
+  return held;
+}
+
+std::string ComboName(PadButtons combo) {
+  std::string name;
+  for (int bit = 0; bit < kBitCount; ++bit) {
+    if (!(combo & Bit(bit))) continue;
+    if (!name.empty()) name += " + ";
+    name += BitName(bit);
+  }
+  return name;
+}
+
+int ButtonCount(PadButtons buttons) { return std::popcount(buttons); }
+
+}  // namespace velmorov

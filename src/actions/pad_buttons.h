@@ -1,0 +1,43 @@
+// Pad buttons as one bit set per pad, whichever interface reads the pad, and
+// their names: the XInput pad's buttons, then the older joystick interface's
+// numbered buttons and its hat, in the order a combo names them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velmorov {
+
+using PadButtons = uint64_t;
+
+// XInput pads take the first slots, joysticks the rest.
+inline constexpr size_t kXInputPads = 4;
+inline constexpr size_t kJoystickPads = 16;
+inline constexpr size_t kPadSlots = kXInputPads + kJoystickPads;
+inline constexpr size_t kJoystickButtons = 32;
+
+// The buttons each pad holds now; nullopt where no pad answers.
+using PadStates = std::array<std::optional<PadButtons>, kPadSlots>;
+
+// A trigger counts as held past this of its 255.
+inline constexpr uint8_t kTriggerThreshold = 30;
+
+// The XInput pad's button word (wButtons of XINPUT_GAMEPAD) and triggers.
+PadButtons FromXInput(uint16_t buttons, uint8_t leftTrigger, uint8_t rightTrigger);
+
+// The joystick's button bits (dwButtons of JOYINFOEX) and its hat in
+// hundredths of a degree clockwise from up; an angle of 36000 or more
+// (JOY_POVCENTERED) is a hat at rest or none.
+inline constexpr uint32_t kHatCentred = 0xFFFF;
+PadButtons FromJoystick(uint32_t buttons, uint32_t hatAngle);
+
+// "Back + A": the buttons in table order joined by " + "; empty for none.
+std::string ComboName(PadButtons combo);
+
+// How many buttons the set holds.
+int ButtonCount(PadButtons buttons);
+
+}  // namespace velmorov

@@ -1,0 +1,103 @@
+#include "actions/combo_watcher.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmorov {
+namespace {
+
+const PadButtons kBack = FromXInput(0x0020, 0, 0), kA = FromXInput(0x1000, 0, 0), kB = FromXInput(0x2000, 0, 0);
+constexpr std::optional<PadButtons> kUnplugged;
+
+PadStates Pads(std::optional<PadButtons> first, std::optional<PadButtons> second = kUnplugged) {
+  PadStates pads{};
+  pads[0] = first;
+  pads[kXInputPads] = second;  // the first joystick
+  return pads;
+}
+
+// One reading of the pads against the combos watched then, and the ids it fires.
+struct Step {
+  std::string what;
+  std::vector<WatchedCombo> combos;
+  PadStates pads;
+  std::vector<int> fired;
+};
+
+void Play(const std::vector<Step>& steps) {
+  ComboWatcher watcher;
+  for (const Step& step : steps) EXPECT_EQ(watcher.Update(step.pads, step.combos), step.fired) << step.what;
+}
+
+TEST(ComboWatcher, FiresWhenTheLastButtonGoesDownAndAgainOnlyAfterOneWasLetGo) {
+  const std::vector<WatchedCombo> combos{{1, kBack | kA}};
+  Play({
+      {"first reading", combos, Pads(0), {}},
+      {"Back", combos, Pads(kBack), {}},
+      {"then A", combos, Pads(kBack | kA), {1}},
+      {"held", combos, Pads(kBack | kA), {}},
+      {"A let go", combos, Pads(kBack), {}},
+      {"A again", combos, Pads(kBack | kA), {1}},
+      {"Back let go", combos, Pads(kA), {}},
+      {"Back after A", combos, Pads(kBack | kA), {1}},
+      {"both let go", combos, Pads(0), {}},
+      {"both at once, with B", combos, Pads(kBack | kA | kB), {1}},
+      {"each on another pad", combos, Pads(kBack, kA), {}},
+      {"on the second pad", combos, Pads(kBack, kBack | kA), {1}},
+  });
+}
+
+TEST(ComboWatcher, OfTwoCombosOneWithinTheOtherOnlyTheLongerFiresWhenBothComplete) {
+  const std::vector<WatchedCombo> combos{{1, kBack | kA}, {2, kBack | kA | kB}};
+  Play({
+      {"first reading", combos, Pads(0), {}},
+      {"all three at once", combos, Pads(kBack | kA | kB), {2}},
+      {"B let go", combos, Pads(kBack | kA), {}},
+      {"B again: the shorter is still held", combos, Pads(kBack | kA | kB), {2}},
+      {"A let go", combos, Pads(kBack | kB), {}},
+      {"A again completes both", combos, Pads(kBack | kA | kB), {2}},
+      {"down to Back", combos, Pads(kBack), {}},
+      {"the shorter first", combos, Pads(kBack | kA), {1}},
+      {"then the longer", combos, Pads(kBack | kA | kB), {2}},
+  });
+}
+
+TEST(ComboWatcher, AComboHeldWhenItIsSetOrReplacedFiresOnlyOnTheNextPress) {
+  const std::vector<WatchedCombo> none;
+  const std::vector<WatchedCombo> first{{1, kBack | kA}};
+  const std::vector<WatchedCombo> replaced{{2, kBack | kA}};
+  Play({
+      {"held with no combo", none, Pads(kBack | kA), {}},
+      {"set while held", first, Pads(kBack | kA), {}},
+      {"replaced while held", replaced, Pads(kBack | kA), {}},
+      {"A let go", replaced, Pads(kBack), {}},
+      {"A again", replaced, Pads(kBack | kA), {2}},
+  });
+}
+
+TEST(ComboWatcher, APadThatComesBackFiresNothingForWhatItAlreadyHolds) {
+  const std::vector<WatchedCombo> combos{{1, kBack | kA}};
+  Play({
+      {"Back", combos, Pads(kBack), {}},
+      {"unplugged mid-hold", combos, Pads(kUnplugged), {}},
+      {"back, holding both", combos, Pads(kBack | kA), {}},
+      {"A let go", combos, Pads(kBack), {}},
+      {"A again", combos, Pads(kBack | kA), {1}},
+  });
+}
+
+TEST(ComboWatcher, AfterForgetTheNextReadingOnlyLooks) {
+  const std::vector<WatchedCombo> combos{{1, kBack | kA}};
+  ComboWatcher watcher;
+  watcher.Update(Pads(0), combos);
+  watcher.Forget();  // nobody read the pads while both went down
+  EXPECT_TRUE(watcher.Update(Pads(kBack | kA), combos).empty());
+  watcher.Update(Pads(kBack), combos);
+  EXPECT_EQ(watcher.Update(Pads(kBack | kA), combos), std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace velmorov

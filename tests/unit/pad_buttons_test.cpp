@@ -1,0 +1,55 @@
+#include "actions/pad_buttons.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace velmorov {
+namespace {
+
+// XINPUT_GAMEPAD_* as the XInput headers define them.
+constexpr uint16_t kDpadUp = 0x0001, kDpadRight = 0x0008, kStart = 0x0010, kBack = 0x0020, kLeftThumb = 0x0040,
+                   kRightShoulder = 0x0200, kA = 0x1000, kY = 0x8000;
+
+TEST(PadButtons, XInputPadsNameTheirButtonsInTableOrder) {
+  struct Case {
+    uint16_t buttons;
+    uint8_t leftTrigger, rightTrigger;
+    std::string_view name;
+  };
+  const Case cases[] = {
+      {0, 0, 0, ""},
+      {kBack | kA, 0, 0, "A + Back"},
+      {kY | kRightShoulder | kStart, 0, 0, "Y + RB + Start"},
+      {kLeftThumb | kDpadUp | kDpadRight, 0, 0, "LS + ↑ + →"},
+      // A trigger counts past 30 of 255.
+      {kBack, 30, 255, "RT + Back"},
+      {kBack, 31, 0, "LT + Back"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ComboName(FromXInput(c.buttons, c.leftTrigger, c.rightTrigger)), c.name) << c.name;
+  }
+}
+
+TEST(PadButtons, JoysticksNameNumberedButtonsThenTheHat) {
+  struct Case {
+    uint32_t buttons;
+    uint32_t hatAngle;
+    std::string_view name;
+  };
+  const Case cases[] = {
+      {0b101, kHatCentred, "键1 + 键3"},
+      {0x80000000, kHatCentred, "键32"},
+      {0b1000000000, 0, "键10 + ↑"},
+      {0, 9000, "→"},
+      {0, 13500, "↓ + →"},  // a diagonal holds both its directions
+      {0, 31500, "↑ + ←"},
+      {0, 36000, ""},  // no angle: at rest
+  };
+  for (const Case& c : cases) EXPECT_EQ(ComboName(FromJoystick(c.buttons, c.hatAngle)), c.name) << c.name;
+  EXPECT_EQ(FromJoystick(1, kHatCentred) & FromXInput(0xFFFF, 255, 255), 0u)
+      << "a joystick button shares a bit with an XInput button";
+}
+
+}  // namespace
+}  // namespace velmorov
