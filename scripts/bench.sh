@@ -8,8 +8,9 @@ set -eu
 . "$(dirname "$0")/common.sh"
 
 ensure_packages
-build_preset mingw --target velmorov_bench
+build_preset mingw --target velmorov_bench velmorov_fake_xinput
 prepare_wine
+install_fake_pad
 ensure_display
 trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 RESULTS_DIR="$ROOT/build/bench"

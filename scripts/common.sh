@@ -46,7 +46,9 @@ test_preset() {
 prepare_wine() {
   export WINEPREFIX="$BUILD_WINDOWS/wineprefix"
   export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # xinput1_4 from the prefix's system folder: the tests' fake pad, once
+  # install_fake_pad has put it there.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;xinput1_4=n"
   export LANG=zh_CN.UTF-8   # Chinese fonts for wine
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Preparing the wine prefix $WINEPREFIX"
@@ -57,6 +59,13 @@ prepare_wine() {
   marlett=/usr/share/wine/fonts/marlett.ttf
   [ ! -f "$marlett" ] || cp -u "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 
+}
+
+# Puts the test-only xinput1_4.dll, built with the Windows preset, into the
+# wine prefix's system folder, where the trainer looks for XInput; the pad
+# tests drive it. Needs prepare_wine first.
+install_fake_pad() {
+  cp "$BUILD_WINDOWS/tests/fake_pad/xinput1_4.dll" "$WINEPREFIX/drive_c/windows/system32/xinput1_4.dll"
 }
 
 # Uses the display there is, or starts Xvfb on a free one.

@@ -43,6 +43,7 @@ echo "== Windows build, tests under wine"
 build_preset mingw
 prepare_wine
 sh "$ROOT/tests/e2e/prepare_wine_prefix.sh" >/dev/null 2>&1
+install_fake_pad
 ensure_display
 trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 export VELMOROV_SHOTS="$ROOT/build/screenshots"

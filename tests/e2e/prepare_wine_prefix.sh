@@ -12,7 +12,7 @@ fi
 : "${WINEPREFIX:?give the prefix as argument or in WINEPREFIX}"
 export WINEPREFIX
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;xinput1_4=n}"
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine wineboot -i

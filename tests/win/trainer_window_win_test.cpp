@@ -103,7 +103,8 @@ TEST(TrainerWindowCreation, DeletesTheWindowsObjectExactlyOnce) {
   const WindowsProcessOpener opener;
   EmulatorAttachment emulator(processes, opener);
   LockTable locks;
-  Hotkeys hotkeys(instance, emulator, locks);
+  const PadInterfaces pads;
+  Hotkeys hotkeys(instance, emulator, locks, pads);
   const App app{instance, emulator, locks, hotkeys};
 
   const Case cases[] = {

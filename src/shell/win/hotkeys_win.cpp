@@ -12,6 +12,8 @@ namespace velmorov {
 namespace {
 
 constexpr wchar_t kClassName[] = L"Velmorov.Hotkeys";
+// Posted by the pad thread: wParam is the id of the combo that fired.
+constexpr UINT kComboFired = WM_APP + 1;
 
 // MessageBeep's system sounds, one each, so that a player who looks at the
 // game hears what a key did; the failure is the low "critical stop".
@@ -72,13 +74,15 @@ std::string KeyName(Hotkey key) {
   return WideToUtf8(name + NameOfKey(key.virtualKey));
 }
 
-Hotkeys::Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks)
-    : emulator_(emulator), locks_(locks) {
+Hotkeys::Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks, const PadInterfaces& pads)
+    : emulator_(emulator), locks_(locks), pads_(pads) {
   RegisterWindowClass(instance, kClassName);
   CreateWindowExW(0, kClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+  if (window_) padWatcher_.emplace(pads_, PadPost{window_, kComboFired});
 }
 
 Hotkeys::~Hotkeys() {
+  padWatcher_.reset();
   if (!window_) return;
   for (const KeyBinding& binding : table_.Bindings()) UnregisterHotKey(window_, binding.id);
   DestroyWindow(window_);
@@ -105,14 +109,34 @@ void Hotkeys::Clear(RowId row) {
   if (const auto cleared = table_.Clear(row); cleared && window_) UnregisterHotKey(window_, cleared->id);
 }
 
-std::optional<LRESULT> Hotkeys::Route(UINT message, WPARAM wParam, LPARAM) {
-  if (message != WM_HOTKEY) return std::nullopt;
-  OnHotkey(static_cast<int>(wParam));
-  return 0;
+ComboRefusal Hotkeys::SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) {
+  const auto binding = combos_.Prepare(row, combo, action, taken);
+  if (!binding) return combos_.Check(row, combo);
+  combos_.Keep(*binding);
+  if (padWatcher_) padWatcher_->Watch(combos_.Watched());
+  return ComboRefusal::None;
 }
 
-void Hotkeys::OnHotkey(int id) {
-  const KeyBinding* binding = table_.WithId(id);
+void Hotkeys::ClearCombo(RowId row) {
+  if (combos_.Clear(row) && padWatcher_) padWatcher_->Watch(combos_.Watched());
+}
+
+void Hotkeys::RecordCombo(PadPost done) {
+  if (padWatcher_) padWatcher_->Record(done);
+}
+
+// A combo fired before it was replaced or cleared has an id that no longer
+// names a binding, and does nothing.
+std::optional<LRESULT> Hotkeys::Route(UINT message, WPARAM wParam, LPARAM) {
+  const int id = static_cast<int>(wParam);
+  switch (message) {
+    case WM_HOTKEY: Fire(table_.WithId(id)); return 0;
+    case kComboFired: Fire(combos_.WithId(id)); return 0;
+    default: return std::nullopt;
+  }
+}
+
+void Hotkeys::Fire(const RowFiring* binding) {
   if (!binding) return;
   const KeySound sound = FireKey(*binding, emulator_, locks_);
   MessageBeep(BeepOf(sound));

@@ -1,24 +1,29 @@
 // Keys that work wherever the focus is: registered with the system on a
 // message-only window of the user-interface thread, so that a key reaches
 // the trainer whichever of its windows, modal loops, menus or message boxes
-// is running, and needs no window of the row it serves.
+// is running, and needs no window of the row it serves. Pad combos reach the
+// same window from the pad thread and fire the same way.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
+#include "actions/combo_table.h"
 #include "actions/hotkey_table.h"
 #include "actions/lock_table.h"
 #include "emulator/emulator_attachment.h"
+#include "shell/win/pad_interfaces_win.h"
+#include "shell/win/pad_watcher_win.h"
 #include "shell/win/window_base_win.h"
 
 namespace velmorov {
 
 class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller> {
  public:
-  Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks);
-  // Gives every key back to the system.
+  Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks, const PadInterfaces& pads);
+  // Stops watching the pads and gives every key back to the system.
   ~Hotkeys();
   Hotkeys(const Hotkeys&) = delete;
   Hotkeys& operator=(const Hotkeys&) = delete;
@@ -29,14 +34,28 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller> {
   void Clear(RowId row);
   const KeyBinding* OfRow(RowId row) const { return table_.OfRow(row); }
 
+  // Gives the row the pad combo, in place of the one it had, unless the
+  // table refuses it.
+  ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken);
+  ComboRefusal CheckCombo(RowId row, PadButtons combo) const { return combos_.Check(row, combo); }
+  void ClearCombo(RowId row);
+  const ComboBinding* ComboOfRow(RowId row) const { return combos_.OfRow(row); }
+  // Records a combo, during which none fires; see PadWatcher::Record. A
+  // post without a window ends the recording.
+  void RecordCombo(PadPost done);
+  bool PadsAvailable() const { return pads_.Available(); }
+
  private:
   friend WindowBase;
   std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
-  void OnHotkey(int id);
+  void Fire(const RowFiring* binding);
 
   EmulatorAttachment& emulator_;
   LockTable& locks_;
+  const PadInterfaces& pads_;
   HotkeyTable table_;
+  ComboTable combos_;
+  std::optional<PadWatcher> padWatcher_;  // made once the window exists
 };
 
 // "Ctrl+Shift+F1": the key as the keyboard names it, in the system's language.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "shell/win/system_library_win.h"
+
 namespace velmorov {
 
 namespace {
@@ -17,25 +19,20 @@ constexpr auto kSearchInterval = std::chrono::milliseconds(500);
 // the worker's life.
 class TimerResolution {
  public:
-  explicit TimerResolution(bool needed) {
-    if (!needed) return;
-    winmm_ = LoadLibraryW(L"winmm.dll");
-    if (!winmm_) return;
-    begin_ = reinterpret_cast<PeriodFn>(reinterpret_cast<void*>(GetProcAddress(winmm_, "timeBeginPeriod")));
-    end_ = reinterpret_cast<PeriodFn>(reinterpret_cast<void*>(GetProcAddress(winmm_, "timeEndPeriod")));
-    if (begin_ && end_ && begin_(1) == 0) raised_ = true;
+  explicit TimerResolution(bool needed) : winmm_(needed ? L"winmm.dll" : nullptr) {
+    const auto begin = winmm_.Find<PeriodFn>("timeBeginPeriod");
+    end_ = winmm_.Find<PeriodFn>("timeEndPeriod");
+    raised_ = begin && end_ && begin(1) == 0;
   }
   ~TimerResolution() {
     if (raised_) end_(1);
-    if (winmm_) FreeLibrary(winmm_);
   }
   TimerResolution(const TimerResolution&) = delete;
   TimerResolution& operator=(const TimerResolution&) = delete;
 
  private:
   using PeriodFn = UINT(WINAPI*)(UINT);
-  HMODULE winmm_ = nullptr;
-  PeriodFn begin_ = nullptr;
+  SystemLibrary winmm_;
   PeriodFn end_ = nullptr;
   bool raised_ = false;
 };

@@ -230,7 +230,9 @@ void TrainerWindow::OnContextMenu(HWND control) {
 
 std::string TrainerWindow::TooltipFor(RowId row, const MemoryAction& action) const {
   const KeyBinding* key = app_.hotkeys.OfRow(row);
-  return TooltipOf(action.ReadsABox(), key ? KeyName(key->key) : std::string());
+  const ComboBinding* combo = app_.hotkeys.ComboOfRow(row);
+  return TooltipOf(action.ReadsABox(), key ? KeyName(key->key) : std::string(),
+                   combo ? ComboName(combo->combo) : std::string());
 }
 
 std::optional<LRESULT> TrainerWindow::OnControlColour(HDC dc, HWND control) {
