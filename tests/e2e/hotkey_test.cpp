@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -17,6 +16,7 @@
 #include "desktop_test.h"
 #include "expected_windows.h"
 #include "game_loop_checks.h"
+#include "hotkey_window.h"
 #include "message_box.h"
 #include "remote_window.h"
 #include "row_menu.h"
@@ -27,11 +27,8 @@
 namespace velmorov::e2e {
 namespace {
 
-constexpr wchar_t kHotkeyWindowClass[] = L"Velmorov.Hotkey";
 constexpr std::wstring_view kKeyTaken = L"这个热键已被其他程序或其他按钮占用，请换一个。";
-constexpr std::wstring_view kPressChoice = L"按一下";
 constexpr int kStageListButton = 7;  // BasicWindow's 地图代码, which shows a message box
-constexpr std::wstring_view kLockChoice = L"锁定/解锁";
 
 struct Key {
   BYTE hotkeyFlags;  // HOTKEYF_* as the hotkey control takes them
@@ -42,21 +39,6 @@ constexpr Key kCtrlF6{HOTKEYF_CONTROL, MOD_CONTROL, VK_F6};
 constexpr Key kCtrlF7{HOTKEYF_CONTROL, MOD_CONTROL, VK_F7};
 constexpr Key kCtrlShiftF8{HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT, VK_F8};
 
-HWND ChildWithText(HWND window, std::wstring_view text) {
-  for (const HWND child : ChildWindows(window)) {
-    if (Text(child) == text) return child;
-  }
-  throw std::runtime_error("the hotkey window has no control reading " + Utf8(text));
-}
-
-// The hotkey window of a writing button, opened from its menu.
-HWND OpenHotkeyWindow(const Trainer& trainer, HWND button) {
-  ChooseFromRowMenu(button, RowMenuItem::SetHotkey);
-  const HWND dialog = WaitFor([&] { return FindTopLevelWindow(trainer.id(), kHotkeyWindowClass); });
-  if (!dialog) throw std::runtime_error("no hotkey window opened");
-  return dialog;
-}
-
 // Types the key into the hotkey control and picks what it does, as a user would.
 void ChooseKey(HWND dialog, const Key& key, std::wstring_view action) {
   const HWND control = FindWindowExW(dialog, nullptr, HOTKEY_CLASSW, nullptr);
@@ -66,21 +48,16 @@ void ChooseKey(HWND dialog, const Key& key, std::wstring_view action) {
   Settle(dialog);
 }
 
-void PressDialogButton(HWND dialog, std::wstring_view caption) { Click(ChildWithText(dialog, caption)); }
-
 // Sets the button's key through its window and waits until the window is gone.
 void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_view action) {
   const HWND dialog = OpenHotkeyWindow(trainer, button);
   ChooseKey(dialog, key, action);
-  PressDialogButton(dialog, L"确定");
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); })) << "the hotkey window stays";
+  ASSERT_TRUE(PressAndWaitUntilClosed(dialog, L"确定")) << "the hotkey window stays";
 }
 
 // The key pressed and let go on the keyboard, with the stand-in in front.
 void Fire(const OptionedStandIn& standIn, const Key& key) {
-  const HWND front = FindTopLevelWindow(standIn.id(), testing::kStandInClass);
-  SetForegroundWindow(front);
-  WaitFor([&] { return GetForegroundWindow() == front; });
+  BringToFront(standIn);
   std::vector<INPUT> inputs;
   const auto keyEvent = [&](WORD virtualKey, DWORD flags) {
     INPUT input{};

@@ -7,6 +7,7 @@
 
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
+#include "shell/win/combo_field_win.h"
 #include "shell/win/dpi_win.h"
 #include "shell/win/gdi_win.h"
 #include "shell/win/hotkeys_win.h"
@@ -21,9 +22,20 @@ namespace {
 constexpr wchar_t kClassName[] = L"Velmorov.Hotkey";
 constexpr std::string_view kTitle = "设置热键";
 constexpr std::string_view kKeyTaken = "这个热键已被其他程序或其他按钮占用，请换一个。";
-constexpr int kWidth = 300, kHeight = 190;  // outer size at 96 DPI
+constexpr int kWidth = 300, kHeight = 254;  // outer size at 96 DPI
+// Posted by the pad thread when a recording ends.
+constexpr UINT kComboRecorded = WM_APP + 1;
 
-enum ControlId : int { kKeyLabel = 100, kKeyControl, kPressChoice, kLockChoice, kClear };
+enum ControlId : int {
+  kKeyLabel = 100,
+  kKeyControl,
+  kPadLabel,
+  kPadCombo,
+  kRecordCombo,
+  kPressChoice,
+  kLockChoice,
+  kClear,
+};
 
 struct DialogControl {
   int id;
@@ -37,11 +49,14 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DialogControl kControls[] = {
     {kKeyLabel, L"STATIC", kChild | SS_LEFT, "热键：", 16, 18, 56, 20},
     {kKeyControl, HOTKEY_CLASSW, kChild | WS_TABSTOP | WS_BORDER, "", 72, 14, 196, 24},
-    {kPressChoice, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, "按一下", 72, 50, 196, 22},
-    {kLockChoice, L"BUTTON", kChild | BS_AUTORADIOBUTTON, "锁定/解锁", 72, 74, 196, 22},
-    {IDOK, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, "确定", 20, 112, 76, 30},
-    {IDCANCEL, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "取消", 108, 112, 76, 30},
-    {kClear, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "清除", 196, 112, 76, 30},
+    {kPadLabel, L"STATIC", kChild | SS_LEFT, "手柄：", 16, 52, 56, 20},
+    {kPadCombo, L"EDIT", kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, "", 72, 48, 196, 24},
+    {kRecordCombo, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "录制手柄组合键(&P)", 72, 78, 196, 28},
+    {kPressChoice, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, "按一下", 72, 114, 196, 22},
+    {kLockChoice, L"BUTTON", kChild | BS_AUTORADIOBUTTON, "锁定/解锁", 72, 138, 196, 22},
+    {IDOK, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, "确定", 20, 176, 76, 30},
+    {IDCANCEL, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "取消", 108, 176, 76, 30},
+    {kClear, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "清除", 196, 176, 76, 30},
 };
 
 // The hotkey control's flags and the system's registration flags differ.
@@ -74,7 +89,8 @@ WPARAM ToControl(Hotkey key) {
 
 class HotkeyDialog : public WindowBase<HotkeyDialog, WindowObject::OwnedByCaller> {
  public:
-  HotkeyDialog(const App& app, RowId row, WindowUi& ownerUi) : app_(app), row_(row), ownerUi_(ownerUi) {}
+  HotkeyDialog(const App& app, RowId row, WindowUi& ownerUi)
+      : app_(app), row_(row), ownerUi_(ownerUi), combo_(app.hotkeys, row) {}
 
   HWND Create(HWND owner);
   // Why no key was set, for the owner to show once the window has gone: a
@@ -95,6 +111,7 @@ class HotkeyDialog : public WindowBase<HotkeyDialog, WindowObject::OwnedByCaller
   HWND owner_ = nullptr;
   UniqueFont font_;
   PressOutcome refusal_;
+  ComboField combo_;
 };
 
 HWND HotkeyDialog::Create(HWND owner) {
@@ -110,13 +127,14 @@ HWND HotkeyDialog::Create(HWND owner) {
                          nullptr, app_.instance, this);
 }
 
-std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM) {
+std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: return OnCreate() ? 0 : -1;
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
       return 0;
     case WM_CLOSE: Close(); return 0;
+    case kComboRecorded: combo_.OnRecorded(wParam, lParam); return 0;
     default: return std::nullopt;
   }
 }
@@ -137,6 +155,8 @@ bool HotkeyDialog::OnCreate() {
   const bool locks = current && current->action == KeyAction::ToggleLock;
   CheckRadioButton(window_, kPressChoice, kLockChoice, locks ? kLockChoice : kPressChoice);
   if (current) SendDlgItemMessageW(window_, kKeyControl, HKM_SETHOTKEY, ToControl(current->key), 0);
+  combo_.Attach(window_, GetDlgItem(window_, kPadLabel), GetDlgItem(window_, kPadCombo),
+                GetDlgItem(window_, kRecordCombo), kComboRecorded);
   SetFocus(GetDlgItem(window_, kKeyControl));
   return true;
 }
@@ -145,29 +165,42 @@ void HotkeyDialog::OnCommand(int id) {
   switch (id) {
     case IDOK: OnOk(); return;
     case IDCANCEL: Close(); return;
+    case kRecordCombo: combo_.StartRecording(); return;
     case kClear:
       app_.hotkeys.Clear(row_);
+      app_.hotkeys.ClearCombo(row_);
       Close();
       return;
     default: return;
   }
 }
 
-// The values are taken from the owner's boxes now, as the key will write them.
+// The values are taken from the owner's boxes now, as the key and the combo
+// will write them. A refused key or combo changes neither, and the window
+// stays for another.
 void HotkeyDialog::OnOk() {
   const auto action = MemoryActionOf(row_.window, row_.button);
   if (!action) return Close();
   const Hotkey key = FromControl(SendDlgItemMessageW(window_, kKeyControl, HKM_GETHOTKEY, 0, 0));
+  const PadButtons combo = combo_.Chosen();
+  if (combo_.Refuse() != ComboRefusal::None) return;
+  std::optional<TakenAction> taken;
+  if (key.virtualKey != 0 || combo != 0) {
+    taken = TakeValues(*action, [this](int editBox) { return ownerUi_.BoxText(editBox); }, refusal_);
+    if (!taken) return Close();
+  }
+  const bool locks = IsDlgButtonChecked(window_, kLockChoice) == BST_CHECKED;
+  const KeyAction does = locks ? KeyAction::ToggleLock : KeyAction::Press;
   if (key.virtualKey == 0) {
     app_.hotkeys.Clear(row_);
-    return Close();
-  }
-  const auto taken = TakeValues(*action, [this](int editBox) { return ownerUi_.BoxText(editBox); }, refusal_);
-  if (!taken) return Close();
-  const bool locks = IsDlgButtonChecked(window_, kLockChoice) == BST_CHECKED;
-  if (!app_.hotkeys.Set(row_, key, locks ? KeyAction::ToggleLock : KeyAction::Press, *taken)) {
-    ShowMessageBox(window_, kKeyTaken);  // the window stays for another key
+  } else if (!app_.hotkeys.Set(row_, key, does, *taken)) {
+    ShowMessageBox(window_, kKeyTaken);
     return;
+  }
+  if (combo != 0) {
+    app_.hotkeys.SetCombo(row_, combo, does, *taken);
+  } else {
+    app_.hotkeys.ClearCombo(row_);
   }
   Close();
 }

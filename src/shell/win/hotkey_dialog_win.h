@@ -1,5 +1,6 @@
 // "设置热键": a small modal window with the standard hotkey control, the
-// choice of what the key does, and 确定, 取消 and 清除.
+// row's pad combo and the button that records one, the choice of what the
+// key and the combo do, and 确定, 取消 and 清除.
 #pragma once
 
 #include <windows.h>

@@ -1,0 +1,83 @@
+#include "shell/win/combo_field_win.h"
+
+#include <string>
+#include <string_view>
+
+#include "actions/combo_recorder.h"
+#include "emulator/text_win.h"
+#include "shell/win/trainer_window_win.h"
+
+namespace velmorov {
+
+namespace {
+
+constexpr std::string_view kNoCombo = "无";
+constexpr std::string_view kNoPadSupport = "未找到手柄支持";
+constexpr std::string_view kHoldButtons = "请同时按住两到三个手柄键…";
+constexpr std::string_view kButtonCount = "手柄组合键需要同时按住两到三个键。";
+constexpr std::string_view kComboTaken = "这个手柄组合键已被其他按钮占用，请换一个。";
+
+std::string_view RefusalText(ComboRefusal refusal) {
+  return refusal == ComboRefusal::ButtonCount ? kButtonCount : kComboTaken;
+}
+
+void SetText(HWND control, std::string_view text) { SetWindowTextW(control, Utf8ToWide(text).c_str()); }
+
+}  // namespace
+
+ComboField::ComboField(Hotkeys& hotkeys, RowId row) : hotkeys_(hotkeys), row_(row) {
+  if (const ComboBinding* current = hotkeys_.ComboOfRow(row_)) chosen_ = current->combo;
+}
+
+ComboField::~ComboField() { StopRecording(); }
+
+void ComboField::Attach(HWND dialog, HWND label, HWND box, HWND button, UINT recorded) {
+  dialog_ = dialog;
+  box_ = box;
+  recorded_ = recorded;
+  const BOOL available = hotkeys_.PadsAvailable() ? TRUE : FALSE;
+  for (const HWND control : {label, box, button}) EnableWindow(control, available);
+  Show();
+}
+
+void ComboField::Show() const {
+  if (!hotkeys_.PadsAvailable()) return SetText(box_, kNoPadSupport);
+  if (recording_) return SetText(box_, kHoldButtons);
+  SetText(box_, chosen_ ? ComboName(chosen_) : std::string(kNoCombo));
+}
+
+void ComboField::StartRecording() {
+  if (!hotkeys_.PadsAvailable()) return;
+  recording_ = true;
+  hotkeys_.RecordCombo({dialog_, recorded_});
+  Show();
+}
+
+void ComboField::StopRecording() {
+  if (!recording_) return;
+  recording_ = false;
+  hotkeys_.RecordCombo({});
+}
+
+// A result that comes after the recording was ended here is stale.
+void ComboField::OnRecorded(WPARAM state, LPARAM combo) {
+  if (!recording_) return;
+  recording_ = false;
+  Show();
+  if (static_cast<Recording>(state) != Recording::Recorded) return;
+  const auto buttons = static_cast<PadButtons>(combo);
+  if (const ComboRefusal refusal = hotkeys_.CheckCombo(row_, buttons); refusal != ComboRefusal::None) {
+    ShowMessageBox(dialog_, RefusalText(refusal));
+    return;
+  }
+  chosen_ = buttons;
+  Show();
+}
+
+ComboRefusal ComboField::Refuse() const {
+  const ComboRefusal refusal = chosen_ ? hotkeys_.CheckCombo(row_, chosen_) : ComboRefusal::None;
+  if (refusal != ComboRefusal::None) ShowMessageBox(dialog_, RefusalText(refusal));
+  return refusal;
+}
+
+}  // namespace velmorov
