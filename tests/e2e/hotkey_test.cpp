@@ -57,7 +57,7 @@ void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_vi
 
 // The key pressed and let go on the keyboard, with the stand-in in front.
 void Fire(const OptionedStandIn& standIn, const Key& key) {
-  BringToFront(standIn);
+  BringToFront(standIn.id());
   std::vector<INPUT> inputs;
   const auto keyEvent = [&](WORD virtualKey, DWORD flags) {
     INPUT input{};

@@ -2,18 +2,29 @@
 
 #include <stdexcept>
 
-#include "desktop_test.h"
+#include "../win/standin_process_win.h"
+#include "emulator/text_win.h"
 #include "remote_window.h"
 #include "row_menu.h"
 #include "wait.h"
 
 namespace velmorov::e2e {
 
+namespace {
+
+constexpr std::wstring_view kRecord = L"录制手柄组合键(&P)";
+constexpr std::wstring_view kHoldButtons = L"请同时按住两到三个手柄键…";
+// The recording's half second of holding, the first reading that loads
+// wine's joystick driver, and room for a busy machine.
+constexpr auto kRecordingPatience = 5s;
+
+}  // namespace
+
 HWND ChildWithText(HWND window, std::wstring_view text) {
   for (const HWND child : ChildWindows(window)) {
     if (Text(child) == text) return child;
   }
-  throw std::runtime_error("the hotkey window has no control reading " + Utf8(text));
+  throw std::runtime_error("the hotkey window has no control reading " + WideToUtf8(text));
 }
 
 HWND OpenHotkeyWindow(const Trainer& trainer, HWND button) {
@@ -30,8 +41,21 @@ bool PressAndWaitUntilClosed(HWND dialog, std::wstring_view caption) {
   return WaitFor([&] { return !IsWindow(dialog); });
 }
 
-void BringToFront(const OptionedStandIn& standIn) {
-  const HWND front = FindTopLevelWindow(standIn.id(), testing::kStandInClass);
+HWND ComboBox(HWND dialog) { return GetNextWindow(ChildWithText(dialog, L"手柄："), GW_HWNDNEXT); }
+
+void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons) {
+  PressDialogButton(dialog, kRecord);
+  if (!WaitFor([&] { return Text(ComboBox(dialog)) == kHoldButtons; })) {
+    throw std::runtime_error("the recording did not start");
+  }
+  pad.Hold(0, buttons);
+  const bool ended = WaitFor([&] { return Text(ComboBox(dialog)) != kHoldButtons; }, kRecordingPatience);
+  pad.Hold(0, 0);
+  if (!ended) throw std::runtime_error("the recording did not end");
+}
+
+void BringToFront(DWORD standInId) {
+  const HWND front = FindTopLevelWindow(standInId, testing::kStandInClass);
   SetForegroundWindow(front);
   WaitFor([&] { return GetForegroundWindow() == front; });
 }

@@ -1,12 +1,13 @@
-// A writing button's "设置热键" window, driven as a user drives it, and the
-// stand-in brought to the front, where keys and combos are meant to fire.
+// A writing button's "设置热键" window, driven as a user drives it, combos
+// recorded in it from the fake pad, and the stand-in brought to the front,
+// where keys and combos are meant to fire.
 #pragma once
 
 #include <windows.h>
 
 #include <string_view>
 
-#include "standin_console.h"
+#include "../fake_pad/fake_pad.h"
 #include "trainer.h"
 
 namespace velmorov::e2e {
@@ -27,7 +28,15 @@ void PressDialogButton(HWND dialog, std::wstring_view caption);
 // Presses the button and waits until the window is gone; false if it stays.
 bool PressAndWaitUntilClosed(HWND dialog, std::wstring_view caption);
 
+// The read-only box of the pad line: the control that follows "手柄：".
+HWND ComboBox(HWND dialog);
+
+// Records what the fake pad's first pad holds through the open window: holds
+// the buttons until the recording ends, then lets go. Throws
+// std::runtime_error when the recording does not start or end.
+void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons);
+
 // The stand-in's window made the foreground window.
-void BringToFront(const OptionedStandIn& standIn);
+void BringToFront(DWORD standInId);
 
 }  // namespace velmorov::e2e

@@ -41,27 +41,10 @@ struct Combo {
 };
 constexpr Combo kBackA{fake_pad::kBack | fake_pad::kA, L"A + Back"};
 constexpr Combo kStickUp{fake_pad::kLeftStick | fake_pad::kUp, L"LS + ↑"};
-// The recording's half second of holding, the first reading that loads
-// wine's joystick driver, and room for a busy machine.
-constexpr auto kRecordingPatience = 5s;
-
-// The read-only box of the pad line: the edit control that follows "手柄：".
-HWND ComboBox(HWND dialog) { return GetNextWindow(ChildWithText(dialog, L"手柄："), GW_HWNDNEXT); }
-
-// Records what the pad holds through the open window; the pad lets go after.
-void Record(HWND dialog, FakePad& pad, WORD buttons) {
-  PressDialogButton(dialog, kRecord);
-  ASSERT_TRUE(WaitFor([&] { return Text(ComboBox(dialog)) == kHoldButtons; })) << "the recording did not start";
-  pad.Hold(0, buttons);
-  ASSERT_TRUE(WaitFor([&] { return Text(ComboBox(dialog)) != kHoldButtons; }, kRecordingPatience))
-      << "the recording did not end";
-  pad.Hold(0, 0);
-}
-
 // Gives the button the combo through its window, doing what choice says.
 void SetCombo(const Trainer& trainer, HWND button, FakePad& pad, const Combo& combo, std::wstring_view choice) {
   const HWND dialog = OpenHotkeyWindow(trainer, button);
-  Record(dialog, pad, combo.buttons);
+  RecordCombo(dialog, pad, combo.buttons);
   ASSERT_PRED_FORMAT2(SameText, Text(ComboBox(dialog)), combo.name);
   Click(ChildWithText(dialog, choice));
   ASSERT_TRUE(PressAndWaitUntilClosed(dialog, L"确定")) << "the hotkey window stays";
@@ -70,7 +53,7 @@ void SetCombo(const Trainer& trainer, HWND button, FakePad& pad, const Combo& co
 // The combo pressed as a player does, its buttons one after another, with the
 // stand-in in front; then let go.
 void Fire(const OptionedStandIn& standIn, FakePad& pad, const Combo& combo) {
-  BringToFront(standIn);
+  BringToFront(standIn.id());
   const WORD first = combo.buttons & static_cast<WORD>(-combo.buttons);  // the lowest bit
   pad.Hold(0, first);
   Sleep(50);
@@ -167,7 +150,7 @@ TEST_F(PadTest, ASingleButtonAndAnotherRowsComboAreRefusedAndTheWindowStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const HWND dialog = OpenHotkeyWindow(trainer, rig.Button(L"满血"));
-    Record(dialog, pad, c.held);
+    RecordCombo(dialog, pad, c.held);
     const HWND box = trainer.WaitForMessageBox();
     const MessageBoxView view = ReadMessageBox(box);
     EXPECT_PRED_FORMAT2(SameText, view.text, c.refusal);
@@ -204,7 +187,7 @@ TEST_F(PadTest, ARecordingGivesUpAfterTenSecondsAndCancelAndClearActOnTheCombo) 
   Sleep(9000);
   EXPECT_PRED_FORMAT2(SameText, Text(ComboBox(dialog)), kHoldButtons) << "gave up before ten seconds";
   EXPECT_TRUE(WaitFor([&] { return Text(ComboBox(dialog)) == kBackA.name; }, 3s)) << "did not give up";
-  Record(dialog, pad, kStickUp.buttons);
+  RecordCombo(dialog, pad, kStickUp.buttons);
   ASSERT_TRUE(PressAndWaitUntilClosed(dialog, L"取消"));
 
   SetHealth(standIn, 12);

@@ -103,8 +103,7 @@ TEST(TrainerWindowCreation, DeletesTheWindowsObjectExactlyOnce) {
   const WindowsProcessOpener opener;
   EmulatorAttachment emulator(processes, opener);
   LockTable locks;
-  const PadInterfaces pads;
-  Hotkeys hotkeys(instance, emulator, locks, pads);
+  Hotkeys hotkeys(instance, emulator, locks);
   const App app{instance, emulator, locks, hotkeys};
 
   const Case cases[] = {

@@ -30,13 +30,17 @@
 #include "counting_process.h"
 #include "emulator/emulator_process_win.h"
 #include "emulator/process_list_win.h"
+#include "emulator/text.h"
 #include "expected_windows.h"
+#include "fake_pad.h"
+#include "hotkey_window.h"
 #include "process_usage.h"
 #include "programs.h"
 #include "remote_window.h"
 #include "report.h"
 #include "shell/startup_check.h"
 #include "shell/win/lock_worker_win.h"
+#include "shell/win/pad_watcher_win.h"
 #include "standin.h"
 #include "standin/standin_protocol.h"
 #include "timing.h"
@@ -72,6 +76,10 @@ const HoldCase kHoldCases[] = {
     {"every " + std::to_string(kLockCycleMilliseconds) + " ms (the trainer's)", kLockCycleMilliseconds, true},
     {"every 100 ms (the common freeze rate, for comparison)", 100, false},
 };
+
+// Firings of a pad combo, each its buttons pressed a gap apart and let go.
+constexpr int kComboSamples = 201;
+constexpr DWORD kComboGapMilliseconds = 60;
 
 constexpr size_t kCpuLocks = 10;
 constexpr DWORD kCpuMilliseconds = 5000;
@@ -129,16 +137,19 @@ void LockAll(LockTable& locks, std::span<const LockableRow> rows) {
   if (locks.Count() != rows.size()) throw std::logic_error("a lock replaced another");
 }
 
-const MemoryAction& OneWriteRow() {
+// A row of the basic window that writes one constant at a fixed address.
+const ButtonRow& OneWriteButton() {
   for (const ButtonRow& row : BasicWindowRows()) {
     const auto* action = std::get_if<MemoryAction>(&row.effect);
     if (action && action->count == 1 && !action->writes[0].target.IsPointer() &&
         action->writes[0].value.kind == ValueKind::IntConstant) {
-      return *action;
+      return row;
     }
   }
   throw std::logic_error("no fixed-address constant row");
 }
+
+const MemoryAction& OneWriteRow() { return std::get<MemoryAction>(OneWriteButton().effect); }
 
 LockableRow PlayerRow(WindowName window, std::string_view caption) {
   const auto actions = PlayerActions();
@@ -356,6 +367,57 @@ void MeasureCpu(Report& report) {
   }
 }
 
+// The combo's last button goes down on the fake pad while the first is held;
+// the time until the one-write row's word lands in the stand-in's memory, so
+// the pad thread's reading interval, the post to the window thread, the
+// press and the write, all in the real trainer.
+std::vector<double> ComboFiringMillis(const e2e::StandIn& standIn) {
+  fake_pad::FakePad pad;
+  pad.Hold(0, 0);
+  const e2e::Trainer trainer;
+  const ButtonRow& row = OneWriteButton();
+  const HWND basic = trainer.Show(Window::Basic);
+  const HWND dialog = e2e::OpenHotkeyWindow(trainer, GetDlgItem(basic, e2e::ButtonId(row.button)));
+  e2e::RecordCombo(dialog, pad, fake_pad::kBack | fake_pad::kA);
+  if (!e2e::PressAndWaitUntilClosed(dialog, L"确定")) throw std::runtime_error("the hotkey window stays");
+  trainer.CloseAndWait(basic);
+
+  const MemoryWrite& write = std::get<MemoryAction>(row.effect).writes[0];
+  const auto address = static_cast<uint32_t>(ParseAddressText(write.target.address));
+  std::vector<double> millis;
+  for (int i = 0; i < kComboSamples; ++i) {
+    standIn.WriteWord(address, ~write.value.bits);
+    pad.Hold(0, fake_pad::kBack);
+    Sleep(kComboGapMilliseconds);
+    const LONGLONG pressed = Ticks();
+    pad.Hold(0, fake_pad::kBack | fake_pad::kA);
+    while (standIn.ReadWord(address) != write.value.bits) {
+      if (Micros(Ticks() - pressed) > 1e6) throw std::runtime_error("a combo did not fire");
+      Sleep(1);
+    }
+    millis.push_back(Micros(Ticks() - pressed) / 1000);
+    pad.Hold(0, 0);
+    Sleep(kComboGapMilliseconds);
+  }
+  std::ranges::sort(millis);
+  return millis;
+}
+
+void TimeComboFiring(Report& report, const e2e::StandIn& standIn) {
+  const std::vector<double> millis = ComboFiringMillis(standIn);
+  const double median = millis[millis.size() / 2];
+  const double high = millis[millis.size() * 95 / 100];
+  report.out() << "\n## A pad combo firing (" << kComboSamples << " firings, ms)\n\n"
+               << "From the fake pad's change to the one-write row's word in the stand-in's memory; the pads are "
+                  "read every "
+               << kPadReadMilliseconds << " ms.\n\n";
+  report.Row({"Measure", "Time", "Goal"});
+  report.Row({"---", "---:", "---"});
+  report.Row({"median", Fixed(median), "<= 20 ms: " + Verdict(median <= 20)});
+  report.Row({"95th percentile", Fixed(high), "<= 35 ms: " + Verdict(high <= 35)});
+  report.Row({"longest", Fixed(millis.back()), ""});
+}
+
 SIZE_T PrivateBytesOf(DWORD processId) {
   const UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
   const SIZE_T bytes = e2e::PrivateBytes(process.get());
@@ -412,6 +474,7 @@ int Run(const char* resultsPath) {
     TimeAgainstFloors(report, standIn);
     TimeCrowds(report, standIn);
     MeasureCpu(report);
+    TimeComboFiring(report, standIn);
     MeasureTrainer(report);
   }
   std::ofstream(resultsPath) << report.Text();

@@ -74,15 +74,14 @@ std::string KeyName(Hotkey key) {
   return WideToUtf8(name + NameOfKey(key.virtualKey));
 }
 
-Hotkeys::Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks, const PadInterfaces& pads)
-    : emulator_(emulator), locks_(locks), pads_(pads) {
+Hotkeys::Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks)
+    : emulator_(emulator), locks_(locks) {
   RegisterWindowClass(instance, kClassName);
   CreateWindowExW(0, kClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
-  if (window_) padWatcher_.emplace(pads_, PadPost{window_, kComboFired});
 }
 
 Hotkeys::~Hotkeys() {
-  padWatcher_.reset();
+  pads_.reset();
   if (!window_) return;
   for (const KeyBinding& binding : table_.Bindings()) UnregisterHotKey(window_, binding.id);
   DestroyWindow(window_);
@@ -113,16 +112,19 @@ ComboRefusal Hotkeys::SetCombo(RowId row, PadButtons combo, KeyAction action, co
   const auto binding = combos_.Prepare(row, combo, action, taken);
   if (!binding) return combos_.Check(row, combo);
   combos_.Keep(*binding);
-  if (padWatcher_) padWatcher_->Watch(combos_.Watched());
+  Pads().watcher.Watch(combos_.Watched());
   return ComboRefusal::None;
 }
 
 void Hotkeys::ClearCombo(RowId row) {
-  if (combos_.Clear(row) && padWatcher_) padWatcher_->Watch(combos_.Watched());
+  if (combos_.Clear(row)) Pads().watcher.Watch(combos_.Watched());
 }
 
-void Hotkeys::RecordCombo(PadPost done) {
-  if (padWatcher_) padWatcher_->Record(done);
+void Hotkeys::RecordCombo(PadPost done) { Pads().watcher.Record(done); }
+
+Hotkeys::PadMachinery& Hotkeys::Pads() {
+  if (!pads_) pads_.emplace(PadPost{window_, kComboFired});
+  return *pads_;
 }
 
 // A combo fired before it was replaced or cleared has an id that no longer

@@ -22,7 +22,7 @@ namespace velmorov {
 
 class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller> {
  public:
-  Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks, const PadInterfaces& pads);
+  Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks);
   // Stops watching the pads and gives every key back to the system.
   ~Hotkeys();
   Hotkeys(const Hotkeys&) = delete;
@@ -43,19 +43,28 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller> {
   // Records a combo, during which none fires; see PadWatcher::Record. A
   // post without a window ends the recording.
   void RecordCombo(PadPost done);
-  bool PadsAvailable() const { return pads_.Available(); }
+  bool PadsAvailable() { return Pads().interfaces.Available(); }
 
  private:
   friend WindowBase;
   std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
   void Fire(const RowFiring* binding);
 
+  // The pad interfaces and their thread, made at the first need: loading
+  // winmm.dll takes a tenth of a second under wine, which the start of the
+  // trainer need not wait for.
+  struct PadMachinery {
+    explicit PadMachinery(PadPost fired) : watcher(interfaces, fired) {}
+    PadInterfaces interfaces;
+    PadWatcher watcher;
+  };
+  PadMachinery& Pads();
+
   EmulatorAttachment& emulator_;
   LockTable& locks_;
-  const PadInterfaces& pads_;
   HotkeyTable table_;
   ComboTable combos_;
-  std::optional<PadWatcher> padWatcher_;  // made once the window exists
+  std::optional<PadMachinery> pads_;
 };
 
 // "Ctrl+Shift+F1": the key as the keyboard names it, in the system's language.

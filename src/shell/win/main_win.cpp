@@ -9,7 +9,6 @@
 #include "shell/win/hotkeys_win.h"
 #include "shell/win/lock_worker_win.h"
 #include "shell/win/modal_win.h"
-#include "shell/win/pad_interfaces_win.h"
 #include "shell/win/trainer_window_win.h"
 
 namespace velmorov {
@@ -36,8 +35,7 @@ void Run(HINSTANCE instance, int show) {
   LockTable locks;
   // Ends before the attachment and the locks it uses.
   const LockWorker worker(locks, emulator);
-  const PadInterfaces pads;
-  Hotkeys hotkeys(instance, emulator, locks, pads);
+  Hotkeys hotkeys(instance, emulator, locks);
   const App app{instance, emulator, locks, hotkeys};
   if (!TrainerWindow::RegisterClasses(instance)) return;
   const HWND menu = TrainerWindow::Create(app, WindowName::Menu, nullptr);
