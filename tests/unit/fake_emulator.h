@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -78,8 +79,12 @@ class FakeMemory final : public EmulatorProcess {
   };
   std::vector<Range> committed;
   bool failWrites = false;  // every write fails, as on a page the emulator protects against it
+  std::set<uint64_t> refusedWrites;  // writes there fail, and only there
 
-  bool IsRunning() const override { return running; }
+  bool IsRunning() const override {
+    ++livenessQueries;
+    return running;
+  }
   std::optional<uint64_t> MainModuleBase() const override { return mainModuleBase; }
   bool IsCommitted(uint64_t address, uint64_t size) const override {
     ++commitQueries;
@@ -88,7 +93,9 @@ class FakeMemory final : public EmulatorProcess {
     });
   }
 
+  // A process that has ended fails every access, as its memory is gone.
   bool Read(uint64_t address, std::span<std::byte> into) const override {
+    if (!running) return false;
     reads.push_back(address);
     accesses.push_back({Access::Read, address});
     if (const auto sequence = sequences_.find(address); sequence != sequences_.end() && !sequence->second.empty()) {
@@ -103,7 +110,7 @@ class FakeMemory final : public EmulatorProcess {
     return true;
   }
   bool Write(uint64_t address, std::span<const std::byte> from) const override {
-    if (failWrites) return false;
+    if (!running || failWrites || refusedWrites.contains(address)) return false;
     for (size_t i = 0; i < from.size(); ++i) bytes_[address + i] = std::to_integer<uint8_t>(from[i]);
     writes.push_back(address);
     accesses.push_back({Access::Write, address});
@@ -125,6 +132,7 @@ class FakeMemory final : public EmulatorProcess {
   mutable std::vector<uint64_t> writes;
   mutable std::vector<Access> accesses;
   mutable int commitQueries = 0;
+  mutable int livenessQueries = 0;
 
  private:
   void Store(uint64_t address, uint32_t word) const {
@@ -146,14 +154,62 @@ class FakeOpener final : public ProcessOpener {
 
   OpenedProcess Open(uint32_t processId) const override {
     ++opens;
-    if (accessDenied) return {nullptr, true};
     if (processId != processId_ || !memory_.running) return {};
+    if (accessDenied) return {std::make_shared<WatchOnly>(memory_), true};
     return {std::shared_ptr<const EmulatorProcess>(&memory_, [](const EmulatorProcess*) {})};
   }
 
  private:
+  // What the system grants of a process it refuses to open: to know whether
+  // it runs, nothing more.
+  class WatchOnly final : public EmulatorProcess {
+   public:
+    explicit WatchOnly(const FakeMemory& memory) : memory_(memory) {}
+    bool IsRunning() const override { return memory_.IsRunning(); }
+    bool Read(uint64_t, std::span<std::byte>) const override { return false; }
+    bool Write(uint64_t, std::span<const std::byte>) const override { return false; }
+    std::optional<uint64_t> MainModuleBase() const override { return std::nullopt; }
+    bool IsCommitted(uint64_t, uint64_t) const override { return false; }
+
+   private:
+    const FakeMemory& memory_;
+  };
+
   const FakeMemory& memory_;
   uint32_t processId_;
+};
+
+// The emulator's port: console words by their table address, the game's
+// serial, whether it answers, and every request it served.
+class FakePort final : public ConsolePort {
+ public:
+  bool answers = false;  // off, as it is until the user turns it on
+  std::string serial = "SLPS-25000";  // "" while no game runs
+  mutable std::map<uint32_t, uint32_t> words;
+  mutable int readRequests = 0;
+  mutable int writeRequests = 0;
+  mutable std::vector<uint32_t> reads;
+
+  bool Answers() const override { return answers; }
+  void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const override {
+    ++readRequests;
+    lastSerial_ = answers ? std::optional(serial) : std::nullopt;
+    for (size_t i = 0; i < addresses.size(); ++i) {
+      reads.push_back(addresses[i]);
+      const auto word = words.find(addresses[i]);
+      values[i] = answers && !serial.empty() && word != words.end() ? std::optional(word->second) : std::nullopt;
+    }
+  }
+  bool Write(std::span<const WordWrite> written) const override {
+    ++writeRequests;
+    if (!answers || serial.empty()) return false;
+    for (const WordWrite& word : written) words[word.address] = word.value;
+    return true;
+  }
+  std::optional<std::string> GameSerial() const override { return lastSerial_.value_or(""); }
+
+ private:
+  mutable std::optional<std::string> lastSerial_;
 };
 
 // Whether a host address lies in the console main memory at 0x20000000,
@@ -174,7 +230,9 @@ struct FakeEmulator {
   FakeProcessSource processes;
   FakeMemory memory;
   FakeOpener opener{memory, kProcessId};
-  EmulatorAttachment attachment{processes, opener};
+  FakePort port;
+  EmulatorAttachment::Clock::duration elapsed{};  // added to the steady clock
+  EmulatorAttachment attachment{processes, opener, &port, [this] { return EmulatorAttachment::Clock::now() + elapsed; }};
 
   FakeEmulator() {
     processes.processes = kProcesses;
@@ -194,6 +252,9 @@ struct FakeEmulator {
     memory.mainModuleBase = kImageBase;
   }
   EmulatorAttachment& Access() { return attachment; }
+  // Lets time pass for the attachment, so that it asks again whether the
+  // emulator runs.
+  void Elapse(EmulatorAttachment::Clock::duration time) { elapsed += time; }
 };
 
 }  // namespace velmorov::testing

@@ -32,10 +32,11 @@ class LockTableTest : public ::testing::Test {
  protected:
   void SetUp() override { emulator.memory.SetWord(kSlot2P, kRecord); }
 
-  PressOutcome Lock(RowId row, std::map<int, std::string> boxes = {}) {
-    return locks.Lock(row, ActionOf(row), Boxes(std::move(boxes)));
+  bool Lock(RowId row, std::map<int, std::string> boxes = {}) {
+    PressOutcome refusal;
+    return locks.Lock(row, ActionOf(row), Boxes(std::move(boxes)), refusal);
   }
-  CycleOutcome Cycle() { return locks.RunCycle(emulator.Access(), Search::IfDetached); }
+  LockCycle Cycle() { return HoldLocks(locks, emulator.Access(), Search::IfDetached); }
 
   FakeEmulator emulator;
   LockTable locks;
@@ -45,11 +46,11 @@ class LockTableTest : public ::testing::Test {
 };
 
 TEST_F(LockTableTest, ALockWritesItsWordsAgainEveryCycle) {
-  EXPECT_EQ(Lock(fullHealth).status, PressStatus::Written);
+  EXPECT_TRUE(Lock(fullHealth));
   EXPECT_TRUE(locks.IsLocked(fullHealth));
   for (const uint32_t hit : {249u, 0u, 1000u}) {
     emulator.memory.SetWord(kHealth, hit);  // the game's own change between frames
-    EXPECT_EQ(Cycle().written, 1u);
+    EXPECT_EQ(Cycle().locksWritten, 1u);
     EXPECT_EQ(emulator.memory.Word(kHealth), 256u);
   }
 }
@@ -76,7 +77,8 @@ TEST_F(LockTableTest, ALockOnAWordAnotherLockWritesReplacesIt) {
     LockTable table;
     for (std::string_view caption : c.locked) {
       const RowId row = Row(c.window, caption);
-      table.Lock(row, ActionOf(row), Boxes({{1, "5"}, {2, "5"}, {5, "5"}}));
+      PressOutcome refusal;
+      table.Lock(row, ActionOf(row), Boxes({{1, "5"}, {2, "5"}, {5, "5"}}), refusal);
     }
     std::vector<std::string_view> held;
     for (std::string_view caption : c.locked) {
@@ -86,8 +88,8 @@ TEST_F(LockTableTest, ALockOnAWordAnotherLockWritesReplacesIt) {
     EXPECT_EQ(table.Count(), c.held.size());
   }
   // The same caption in two players' windows writes two players' words.
-  EXPECT_EQ(Lock(fullHealth).status, PressStatus::Written);
-  EXPECT_EQ(Lock(Row(WindowName::Player1P, "满血")).status, PressStatus::Written);
+  EXPECT_TRUE(Lock(fullHealth));
+  EXPECT_TRUE(Lock(Row(WindowName::Player1P, "满血")));
   EXPECT_EQ(locks.Count(), 2u);
 }
 
@@ -109,19 +111,31 @@ TEST_F(LockTableTest, UnlockEndsOneLockAndUnlockAllEndsEvery) {
   EXPECT_EQ(emulator.processes.walks, 1) << "a cycle without locks does not look for the emulator";
 }
 
+// A button is a row only with its window: the same number in another window
+// writes other words and keeps its lock.
+TEST_F(LockTableTest, UnlockEndsTheLockOfItsWindowOnly) {
+  const RowId first{WindowName::Player1P, 1}, second{WindowName::Player2P, 1}, skill{WindowName::Skill, 1};
+  for (const RowId row : {first, second, skill}) EXPECT_TRUE(Lock(row, {{1, "3"}, {2, "3"}}));
+  locks.Unlock(second);
+  EXPECT_TRUE(locks.IsLocked(first));
+  EXPECT_FALSE(locks.IsLocked(second));
+  EXPECT_TRUE(locks.IsLocked(skill));
+  EXPECT_EQ(locks.Count(), 2u);
+}
+
 TEST_F(LockTableTest, TakesTheBoxValueWhenLockedAndRefusesTextThatIsNoNumber) {
   const int box = 1;  // PlayerWindow2P's health box
-  EXPECT_EQ(Lock(customHealth, {{box, "300"}}).status, PressStatus::Written);
+  EXPECT_TRUE(Lock(customHealth, {{box, "300"}}));
   Cycle();
   EXPECT_EQ(emulator.memory.Word(kHealth), 300u);
-  EXPECT_EQ(Lock(death).status, PressStatus::Written);  // on the same word
+  EXPECT_TRUE(Lock(death));  // on the same word
   EXPECT_FALSE(locks.IsLocked(customHealth));
 
   for (const char* text : {"", "abc", "1.5"}) {
     LockTable table;
-    EXPECT_EQ(table.Lock(customHealth, ActionOf(customHealth), Boxes({{box, text}})),
-              (PressOutcome{PressStatus::BadValue, box, false}))
-        << text;
+    PressOutcome refusal;
+    EXPECT_FALSE(table.Lock(customHealth, ActionOf(customHealth), Boxes({{box, text}}), refusal)) << text;
+    EXPECT_EQ(refusal, (PressOutcome{PressStatus::BadValue, box, false})) << text;
     EXPECT_EQ(table.Count(), 0u) << text;
   }
 }
@@ -130,8 +144,8 @@ TEST_F(LockTableTest, ACycleFollowsTheEmulatorAsItGoesAndComesBack) {
   Lock(fullHealth);
   const auto cycleWrites = [&] {
     emulator.memory.writes.clear();
-    const CycleOutcome outcome = Cycle();
-    return std::pair{outcome.written, emulator.memory.writes};
+    const LockCycle outcome = Cycle();
+    return std::pair{outcome.locksWritten, emulator.memory.writes};
   };
   using Writes = std::vector<uint64_t>;
   EXPECT_EQ(cycleWrites(), std::pair(size_t{1}, Writes{kHealth}));
@@ -163,10 +177,11 @@ TEST(LockCycle, FollowsTheExportedBaseAsItMoves) {
   load(kFirst);
   LockTable locks;
   const RowId fullHealth = Row(WindowName::Player2P, "满血");
-  locks.Lock(fullHealth, ActionOf(fullHealth), Boxes({}));
+  PressOutcome refusal;
+  locks.Lock(fullHealth, ActionOf(fullHealth), Boxes({}), refusal);
   const auto cycleWrites = [&] {
     emulator.memory.writes.clear();
-    locks.RunCycle(emulator.Access(), Search::IfDetached);
+    HoldLocks(locks, emulator.Access(), Search::IfDetached);
     return emulator.memory.writes;
   };
   using Writes = std::vector<uint64_t>;
