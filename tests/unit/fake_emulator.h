@@ -4,6 +4,9 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -31,9 +34,17 @@ class FakeProcessSource final : public ProcessSource {
   std::vector<std::vector<Process>> listsByWalk;
   bool unreadable = false;
   mutable int walks = 0;
+  // How long a walk takes, as with hundreds of processes; set while it runs.
+  std::chrono::milliseconds walkTime{0};
+  mutable std::atomic<bool> walking = false;
 
   bool Walk(const std::function<bool(const ProcessEntry&)>& visit) const override {
     const size_t walk = static_cast<size_t>(walks++);
+    if (walkTime.count() > 0) {
+      walking = true;
+      std::this_thread::sleep_for(walkTime);
+      walking = false;
+    }
     if (unreadable) return false;
     const auto& listed = listsByWalk.empty() ? processes : listsByWalk[std::min(walk, listsByWalk.size() - 1)];
     for (const Process& process : listed) {
@@ -73,6 +84,7 @@ class FakeMemory final : public EmulatorProcess {
   const std::map<uint64_t, uint8_t>& Bytes() const { return bytes_; }
 
   bool running = true;
+  int runs = 0;  // how often the emulator was started again: each run is another process
   std::optional<uint64_t> mainModuleBase;  // nullopt: the platform cannot tell
   struct Range {
     uint64_t start, size;
@@ -155,24 +167,37 @@ class FakeOpener final : public ProcessOpener {
   OpenedProcess Open(uint32_t processId) const override {
     ++opens;
     if (processId != processId_ || !memory_.running) return {};
-    if (accessDenied) return {std::make_shared<WatchOnly>(memory_), true};
-    return {std::shared_ptr<const EmulatorProcess>(&memory_, [](const EmulatorProcess*) {})};
+    return {std::make_shared<Handle>(memory_, !accessDenied), accessDenied};
   }
 
  private:
-  // What the system grants of a process it refuses to open: to know whether
-  // it runs, nothing more.
-  class WatchOnly final : public EmulatorProcess {
+  // A handle to the process as it runs now: once it has ended (and maybe
+  // started again, a new process in the same memory), every call fails.
+  // Without memory rights, as the system grants a process it refuses to
+  // open, only whether it runs can be asked.
+  class Handle final : public EmulatorProcess {
    public:
-    explicit WatchOnly(const FakeMemory& memory) : memory_(memory) {}
-    bool IsRunning() const override { return memory_.IsRunning(); }
-    bool Read(uint64_t, std::span<std::byte>) const override { return false; }
-    bool Write(uint64_t, std::span<const std::byte>) const override { return false; }
-    std::optional<uint64_t> MainModuleBase() const override { return std::nullopt; }
-    bool IsCommitted(uint64_t, uint64_t) const override { return false; }
+    Handle(const FakeMemory& memory, bool memoryRights)
+        : memory_(memory), run_(memory.runs), memoryRights_(memoryRights) {}
+    bool IsRunning() const override { return memory_.IsRunning() && Same(); }
+    bool Read(uint64_t address, std::span<std::byte> into) const override {
+      return memoryRights_ && Same() && memory_.Read(address, into);
+    }
+    bool Write(uint64_t address, std::span<const std::byte> from) const override {
+      return memoryRights_ && Same() && memory_.Write(address, from);
+    }
+    std::optional<uint64_t> MainModuleBase() const override {
+      return memoryRights_ && Same() ? memory_.MainModuleBase() : std::nullopt;
+    }
+    bool IsCommitted(uint64_t address, uint64_t size) const override {
+      return memoryRights_ && Same() && memory_.IsCommitted(address, size);
+    }
 
    private:
+    bool Same() const { return memory_.runs == run_; }
     const FakeMemory& memory_;
+    const int run_;
+    const bool memoryRights_;
   };
 
   const FakeMemory& memory_;
@@ -243,9 +268,11 @@ struct FakeEmulator {
     processes.processes.resize(1);
     memory.running = false;
   }
+  // Another process of the emulator, in the same memory.
   void Start() {
     processes.processes = kProcesses;
     memory.running = true;
+    ++memory.runs;
   }
   void LoadExecutable(const FakeExecutable& executable) {
     memory.SetBytes(kImageBase, executable.bytes);

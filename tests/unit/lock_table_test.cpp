@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <string>
 
 #include "actions/button_effect.h"
@@ -163,6 +165,121 @@ TEST_F(LockTableTest, ACycleFollowsTheEmulatorAsItGoesAndComesBack) {
   emulator.memory.SetWord(kSlot2P, 0x00140000);  // the next match's record
   EXPECT_EQ(cycleWrites(), std::pair(size_t{1}, Writes{kConsoleMemoryBase + 0x0014081Cu}));
 
+}
+
+// Rows of the second player's window that write distinct words of its
+// record, each one offset from its slot.
+std::vector<RowId> RecordRows(size_t count) {
+  std::vector<RowId> rows;
+  std::vector<MemoryAction> taken;
+  for (int button = 1; rows.size() < count; ++button) {
+    const auto action = MemoryActionOf(WindowName::Player2P, button);
+    if (!action) continue;
+    const bool plain = std::ranges::all_of(action->Writes(), [](const MemoryWrite& write) {
+      return write.target.IsPointer() && write.target.offsets[1].empty();
+    });
+    const bool clashes =
+        std::ranges::any_of(taken, [&](const MemoryAction& other) { return WriteACommonWord(other, *action); });
+    if (!plain || clashes) continue;
+    rows.push_back({WindowName::Player2P, button});
+    taken.push_back(*action);
+  }
+  return rows;
+}
+
+// Ten locks on one record cost one read of its slot a cycle and, through the
+// port, one request for the reads and one for all the writes.
+TEST_F(LockTableTest, ACycleReadsEachSlotOnceWhateverTheLocksOnIt) {
+  const auto rows = RecordRows(10);
+  for (const RowId row : rows) EXPECT_TRUE(Lock(row, {{1, "7"}, {2, "7"}, {3, "7"}, {4, "7"}, {5, "7"}, {6, "7"}}));
+  ASSERT_EQ(locks.Count(), 10u);
+  Cycle();  // attaches
+  emulator.memory.reads.clear();
+  EXPECT_EQ(Cycle().locksWritten, 10u);
+  EXPECT_EQ(emulator.memory.reads, std::vector<uint64_t>{kSlot2P});
+
+  FakeEmulator refused;
+  refused.opener.accessDenied = true;
+  refused.port.answers = true;
+  refused.port.words[kSlot2P] = kRecord;
+  EXPECT_EQ(HoldLocks(locks, refused.Access(), Search::IfDetached).locksWritten, 10u);
+  EXPECT_EQ(refused.port.readRequests, 1);
+  EXPECT_EQ(refused.port.writeRequests, 1);
+  EXPECT_EQ(refused.port.reads, std::vector<uint32_t>{kSlot2P});
+  EXPECT_EQ(refused.port.words.at(kConsoleMemoryBase + kRecord + 0x81C), 256u);
+}
+
+// The reads of a cycle run without the table; a lock ended meanwhile is not
+// written once Unlock has returned, and the others are.
+TEST_F(LockTableTest, ALockEndedWhileACycleReadsIsNotWritten) {
+  class UnlockingRoute final : public ConsoleRoute {
+   public:
+    UnlockingRoute(LockTable& locks, RowId row) : locks_(locks), row_(row) {}
+    void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const override {
+      locks_.Unlock(row_);  // as the user-interface thread may, at this moment
+      for (size_t i = 0; i < addresses.size(); ++i) values[i] = kRecord;
+    }
+    bool Write(std::span<const WordWrite> words) const override {
+      written.insert(written.end(), words.begin(), words.end());
+      return true;
+    }
+    mutable std::vector<WordWrite> written;
+
+   private:
+    LockTable& locks_;
+    RowId row_;
+  };
+  const RowId stun = Row(WindowName::Player2P, "满眩晕");
+  Lock(fullHealth);
+  Lock(stun);
+  const auto route = std::make_shared<UnlockingRoute>(locks, fullHealth);
+  EXPECT_EQ(locks.WriteLocks(ConsoleMemory(route)), 1u);
+  ASSERT_EQ(route->written.size(), 1u);
+  EXPECT_NE(route->written[0].address, kHealth);
+  EXPECT_TRUE(locks.IsLocked(stun));
+}
+
+// A cycle that walks a long process list holds nothing the windows need: the
+// frames, the menu and the keys ask the table meanwhile.
+TEST_F(LockTableTest, TheTableAnswersWhileACycleLooksForTheEmulator) {
+  Lock(fullHealth);
+  emulator.processes.walkTime = std::chrono::milliseconds(300);
+  std::thread cycle([&] { Cycle(); });
+  while (!emulator.processes.walking) std::this_thread::yield();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(locks.IsLocked(fullHealth));
+  EXPECT_EQ(locks.Count(), 1u);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  cycle.join();
+  EXPECT_LT(waited, std::chrono::milliseconds(20));
+  EXPECT_EQ(emulator.memory.Word(kHealth), 256u);
+}
+
+// Through the port, a lock holds only under the game it was first written
+// under: another game's words at the same addresses are that game's.
+TEST(LockCycle, ThroughThePortALockPausesUnderAnotherGame) {
+  FakeEmulator emulator;
+  emulator.opener.accessDenied = true;
+  emulator.port.answers = true;
+  emulator.port.words[kSlot2P] = kRecord;
+  constexpr uint32_t kPortHealth = kConsoleMemoryBase + kRecord + 0x81C;
+  LockTable locks;
+  const RowId fullHealth = Row(WindowName::Player2P, "满血");
+  PressOutcome refusal;
+  locks.Lock(fullHealth, ActionOf(fullHealth), Boxes({}), refusal);
+  struct Step {
+    std::string serial;
+    bool held;
+  };
+  const Step steps[] = {{"SLPS-25000", true}, {"SLUS-21000", false}, {"", false}, {"SLPS-25000", true}};
+  for (const Step& step : steps) {
+    emulator.port.serial = step.serial;
+    emulator.port.words[kPortHealth] = 12;
+    const LockCycle cycle = HoldLocks(locks, emulator.Access(), Search::IfDetached);
+    EXPECT_EQ(cycle.locksWritten, step.held ? 1u : 0u) << step.serial;
+    EXPECT_EQ(emulator.port.words[kPortHealth], step.held ? 256u : 12u) << step.serial;
+    EXPECT_EQ(locks.Count(), 1u);
+  }
 }
 
 // A modern emulator tells its base in EEmem, read afresh every cycle: a base

@@ -61,7 +61,10 @@ LockWorker::LockWorker(LockTable& locks, EmulatorAttachment& emulator, DWORD cyc
   if (!stop_ || !changed_) return;
   locks_.SetChangeListener([changed = changed_.get()] { SetEvent(changed); });
   thread_ = UniqueHandle(CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr));
-  if (!thread_) return locks_.SetChangeListener({});
+  if (!thread_) {
+    locks_.SetChangeListener({});
+    return;
+  }
   // A cycle is a few reads and writes; running it ahead of busier threads
   // keeps a word from going two frames without its lock.
   SetThreadPriority(thread_.get(), THREAD_PRIORITY_HIGHEST);
