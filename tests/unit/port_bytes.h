@@ -1,4 +1,4 @@
-// Messages of the console port written as text for tests: "\x0C" for an
+// Messages of the console port written as text for tests: Op(0x0C) for an
 // opcode, Le(n) for a number, Framed(body) for a whole message.
 #pragma once
 
@@ -8,6 +8,8 @@
 #include <vector>
 
 namespace velmorov::testing {
+
+inline std::string Op(uint8_t opcode) { return std::string(1, static_cast<char>(opcode)); }
 
 inline std::string Le(uint32_t word) {
   std::string bytes;

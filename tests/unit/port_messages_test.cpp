@@ -16,6 +16,7 @@ using testing::kFailed;
 using testing::kNul;
 using testing::kOk;
 using testing::Le;
+using testing::Op;
 
 // The request a lock cycle or a read sends: the serial, then two words.
 PortRequest SerialAndTwoWords() {
@@ -40,9 +41,9 @@ TEST(PortRequest, PutsTheCommandsBackToBackBehindTheirTotalLength) {
   const Case cases[] = {
       {"nothing", PortRequest{}, Le(4)},
       {"serial and reads", SerialAndTwoWords(),
-       Framed("\x0C" "\x02" + Le(0x003D3E20) + "\x02" + Le(0x0010081C))},
-      {"writes", writes, Framed("\x06" + Le(0x0010081C) + Le(0x100) + "\x06" + Le(0x01FFFFFC) + Le(0xFFFFFFFF))},
-      {"status", status, Framed("\x0F")},
+       Framed(Op(0x0C) + Op(0x02) + Le(0x003D3E20) + Op(0x02) + Le(0x0010081C))},
+      {"writes", writes, Framed(Op(0x06) + Le(0x0010081C) + Le(0x100) + Op(0x06) + Le(0x01FFFFFC) + Le(0xFFFFFFFF))},
+      {"status", status, Framed(Op(0x0F))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,13 +72,13 @@ TEST(PortReply, TakesResultsOnlyFromAReplyThatMatchesItsRequestExactly) {
       {"empty", "", std::nullopt},
       {"shorter than its length", Le(5), std::nullopt},
       {"cut short in a word", Framed(kOk + Le(10) + serial + words).substr(0, 26), std::nullopt},
-      {"trailing bytes beyond its length", Framed(kOk + Le(10) + serial + words) + "\x01", std::nullopt},
+      {"trailing bytes beyond its length", Framed(kOk + Le(10) + serial + words) + Op(0x01), std::nullopt},
       {"length counts a byte past the results", Le(28) + kOk + Le(10) + serial + words + kNul, std::nullopt},
       {"length says one byte less", Le(26) + kOk + Le(10) + serial + words, std::nullopt},
       {"length of 0", Le(0) + kOk, std::nullopt},
       {"length of the whole address space", Le(0xFFFFFFFF) + kOk, std::nullopt},
       {"failed with results", Framed(kFailed + Le(10) + serial + words), std::nullopt},
-      {"neither OK nor failed", Framed("\x01" + Le(10) + serial + words), std::nullopt},
+      {"neither OK nor failed", Framed(Op(0x01) + Le(10) + serial + words), std::nullopt},
       {"OK without results", Framed(kOk), std::nullopt},
       {"one word too few", Framed(kOk + Le(10) + serial + Le(1)), std::nullopt},
       {"one word too many", Framed(kOk + Le(10) + serial + words + Le(1)), std::nullopt},
