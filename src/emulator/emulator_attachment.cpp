@@ -31,7 +31,7 @@ ConsoleAccess EmulatorAttachment::Attach(Search search) {
   source_.reset();
   legacyConfirmed_ = false;
   if (search == Search::AttachedOnly) return Without(ConsoleStatus::NotRunning);
-  const uint32_t processId = FindProcessId(processes_, kEmulatorImageName);
+  const uint32_t processId = FindProcessId(processes_, kEmulatorImageNames);
   if (processId == 0) return Without(ConsoleStatus::NotRunning);
   OpenedProcess opened = opener_.Open(processId);
   if (!opened.process) return Without(opened.accessDenied ? ConsoleStatus::AccessDenied : ConsoleStatus::NotRunning);
