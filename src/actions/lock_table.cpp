@@ -25,30 +25,46 @@ bool WriteACommonWord(const MemoryAction& a, const MemoryAction& b) {
   });
 }
 
-PressOutcome LockTable::Lock(RowId row, const MemoryAction& action, const BoxTextReader& boxText) {
-  PressOutcome refusal;
+bool LockTable::Lock(RowId row, const MemoryAction& action, const BoxTextReader& boxText, PressOutcome& refusal) {
   const auto taken = TakeValues(action, boxText, refusal);
-  if (!taken) return refusal;
+  if (!taken) return false;
   Lock(row, *taken);
-  return {PressStatus::Written};
+  return true;
 }
 
 void LockTable::Lock(RowId row, const TakenAction& taken) {
+  {
+    const std::lock_guard hold(mutex_);
+    std::erase_if(locks_, [&](const HeldRow& lock) {
+      return lock.row == row || WriteACommonWord(lock.taken.action, taken.action);
+    });
+    locks_.push_back({++lastId_, row, taken, {}});
+  }
+  Changed();
+}
+
+bool LockTable::Retake(RowId row, const TakenAction& taken) {
   const std::lock_guard hold(mutex_);
-  std::erase_if(locks_, [&](const HeldRow& lock) {
-    return lock.row == row || WriteACommonWord(lock.taken.action, taken.action);
-  });
-  locks_.push_back({row, taken});
+  const auto found = std::ranges::find(locks_, row, &HeldRow::row);
+  if (found == locks_.end()) return false;
+  found->taken = taken;
+  return true;
 }
 
 void LockTable::Unlock(RowId row) {
-  const std::lock_guard hold(mutex_);
-  std::erase_if(locks_, [&](const HeldRow& lock) { return lock.row == row; });
+  {
+    const std::lock_guard hold(mutex_);
+    std::erase_if(locks_, [&](const HeldRow& lock) { return lock.row == row; });
+  }
+  Changed();
 }
 
 void LockTable::UnlockAll() {
-  const std::lock_guard hold(mutex_);
-  locks_.clear();
+  {
+    const std::lock_guard hold(mutex_);
+    locks_.clear();
+  }
+  Changed();
 }
 
 bool LockTable::IsLocked(RowId row) const {
@@ -61,18 +77,59 @@ size_t LockTable::Count() const {
   return locks_.size();
 }
 
-// The table stays held for the cycle, a few reads and writes per lock, so
-// that a lock ended on the user-interface thread is never written again.
-CycleOutcome LockTable::RunCycle(EmulatorAttachment& emulator, Search search) const {
+void LockTable::SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+void LockTable::Changed() const {
+  if (listener_) listener_();
+}
+
+size_t LockTable::WriteLocks(const ConsoleMemory& console) {
+  std::vector<uint64_t> ids;
+  std::vector<MemoryAction> actions;
+  {
+    const std::lock_guard hold(mutex_);
+    for (const HeldRow& lock : locks_) {
+      ids.push_back(lock.id);
+      actions.push_back(lock.taken.action);
+    }
+  }
+  std::vector<const MemoryAction*> pointers;
+  for (const MemoryAction& action : actions) pointers.push_back(&action);
+  const auto targets = ResolveTargets(console, pointers);
+  const std::optional<std::string> serial = console.GameSerial();
+
   const std::lock_guard hold(mutex_);
-  if (locks_.empty()) return {ConsoleStatus::Ready};
+  std::vector<WordWrite> words;
+  size_t written = 0;
+  for (HeldRow& lock : locks_) {
+    // A lock made since the reads has no targets yet; a press may have
+    // retaken its values since, which are the ones to write.
+    const auto at = std::ranges::find(ids, lock.id);
+    if (at == ids.end()) continue;
+    const auto& resolved = targets[static_cast<size_t>(at - ids.begin())];
+    if (!resolved) continue;
+    if (serial) {
+      if (serial->empty()) continue;
+      if (lock.serial.empty()) lock.serial = *serial;
+      if (lock.serial != *serial) continue;
+    }
+    AppendWords(lock.taken, *resolved, words);
+    ++written;
+  }
+  if (words.empty() || !console.Write(words)) return 0;
+  return written;
+}
+
+LockCycle HoldLocks(LockTable& locks, EmulatorAttachment& emulator, Search search) {
   const ConsoleAccess access = emulator.Console(search);
   if (!access.console) return {access.status};
-  CycleOutcome outcome{ConsoleStatus::Ready};
-  for (const HeldRow& lock : locks_) {
-    if (WriteAction(*access.console, lock.taken).status == PressStatus::Written) ++outcome.written;
-  }
-  return outcome;
+  const size_t written = locks.WriteLocks(*access.console);
+  if (written == locks.Count()) return {ConsoleStatus::Ready, written};
+  // As with a press: the emulator may have ended, and another may run.
+  const auto renewed = emulator.Renewed(search);
+  if (!renewed) return {ConsoleStatus::Ready, written};
+  if (!renewed->console) return {renewed->status};
+  return {ConsoleStatus::Ready, locks.WriteLocks(*renewed->console)};
 }
 
 }  // namespace velmorov

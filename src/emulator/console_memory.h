@@ -1,12 +1,16 @@
-// The console's main memory inside the emulator process, addressed as the
-// game tables name it: host addresses that assume the memory at 0x20000000.
+// The console's main memory, addressed as the game tables name it: host
+// addresses that assume the memory at 0x20000000, whatever route leads to
+// it. Every guard on addresses is here, above the routes, so that no route
+// is ever asked for a word outside the console memory.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 
-#include "emulator/emulator_process.h"
+#include "emulator/console_route.h"
 
 namespace velmorov {
 
@@ -15,30 +19,32 @@ inline constexpr uint32_t kConsoleMemorySize = 32u << 20;
 
 class ConsoleMemory {
  public:
-  ConsoleMemory(std::shared_ptr<const EmulatorProcess> process, uint64_t hostBase)
-      : process_(std::move(process)), hostBase_(hostBase) {}
+  explicit ConsoleMemory(std::shared_ptr<const ConsoleRoute> route) : route_(std::move(route)) {}
 
   // Whether the word at address lies wholly inside the console main memory,
   // on a word boundary, as every word the game keeps does.
   static bool Holds(uint32_t address);
 
-  // Word operations of the process, refused outside the console main
-  // memory: a read there fails, a write there writes nothing.
+  // Reads in one call of the route; a word outside the console memory is
+  // not asked for and reads as nullopt.
+  void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const;
+  // Writes in one call of the route; writes nothing, and fails, when any
+  // word lies outside the console memory.
+  bool Write(std::span<const WordWrite> words) const;
+
   std::optional<int32_t> ReadInt32(uint32_t address) const;
   bool WriteInt32(uint32_t address, int32_t value) const;
 
- private:
-  uint64_t HostAddress(uint32_t address) const { return hostBase_ + (address - kConsoleMemoryBase); }
+  // The game's serial as the route last told it; nullopt when it cannot tell.
+  std::optional<std::string> GameSerial() const { return route_->GameSerial(); }
 
-  // Shared, so that a re-attach on another thread cannot close the handle
-  // under a press that is still using it.
-  std::shared_ptr<const EmulatorProcess> process_;
-  uint64_t hostBase_;
+ private:
+  // Shared, so that a re-attach on another thread cannot close the handle or
+  // the connection under a press that is still using it.
+  std::shared_ptr<const ConsoleRoute> route_;
 };
 
 // A slot's value plus an offset that carries the base, wrapped to 32 bits.
-inline uint32_t PointerTargetOf(int32_t slotValue, uint32_t offset) {
-  return static_cast<uint32_t>(slotValue) + offset;
-}
+inline uint32_t PointerTargetOf(uint32_t slotValue, uint32_t offset) { return slotValue + offset; }
 
 }  // namespace velmorov

@@ -2,22 +2,34 @@
 
 #include <utility>
 
+#include "emulator/process_route.h"
+
 namespace velmorov {
 
 namespace {
 
 ConsoleAccess Without(ConsoleStatus status) { return {status, std::nullopt}; }
 
-ConsoleAccess Ready(ConsoleMemory console) { return {ConsoleStatus::Ready, std::move(console)}; }
+ConsoleAccess Ready(std::shared_ptr<const ConsoleRoute> route) {
+  return {ConsoleStatus::Ready, ConsoleMemory(std::move(route))};
+}
 
 }  // namespace
 
 ConsoleAccess EmulatorAttachment::Console(Search search) {
   const std::lock_guard hold(mutex_);
-  if (!process_ || !process_->IsRunning()) {
+  if (!AttachedRuns(false)) {
     const ConsoleAccess attached = Attach(search);
     if (attached.status != ConsoleStatus::Ready) return attached;
   }
+  return Locate();
+}
+
+std::optional<ConsoleAccess> EmulatorAttachment::Renewed(Search search) {
+  const std::lock_guard hold(mutex_);
+  if (!process_ || AttachedRuns(true)) return std::nullopt;
+  const ConsoleAccess attached = Attach(search);
+  if (attached.status != ConsoleStatus::Ready || attached.console) return attached;
   return Locate();
 }
 
@@ -26,23 +38,40 @@ bool EmulatorAttachment::FirstDenialNotice() {
   return !std::exchange(denialNoticed_, true);
 }
 
+// The wait that tells whether a process runs costs about as much as a write,
+// so between failures it is made at most once per interval.
+bool EmulatorAttachment::AttachedRuns(bool askNow) {
+  if (!process_) return false;
+  const Clock::time_point now = now_();
+  if (!askNow && now - seenRunning_ < kLivenessInterval) return true;
+  if (!process_->IsRunning()) return false;
+  seenRunning_ = now;
+  return true;
+}
+
 ConsoleAccess EmulatorAttachment::Attach(Search search) {
   process_.reset();
+  denied_ = false;
   source_.reset();
   legacyConfirmed_ = false;
   if (search == Search::AttachedOnly) return Without(ConsoleStatus::NotRunning);
-  const uint32_t processId = FindProcessId(processes_, kEmulatorImageName);
+  const uint32_t processId = FindProcessId(processes_, kEmulatorImageNames);
   if (processId == 0) return Without(ConsoleStatus::NotRunning);
   OpenedProcess opened = opener_.Open(processId);
-  if (!opened.process) return Without(opened.accessDenied ? ConsoleStatus::AccessDenied : ConsoleStatus::NotRunning);
+  // A refused process is kept when it can be watched, so that it is not
+  // looked for again at every use while its port serves.
+  if (!opened.process) return ThroughPort(opened.accessDenied ? ConsoleStatus::AccessDenied : ConsoleStatus::NotRunning);
   process_ = std::move(opened.process);
+  denied_ = opened.accessDenied;
+  seenRunning_ = now_();
   return Without(ConsoleStatus::Ready);
 }
 
 // Anything short of a base the emulator's own executable vouches for writes
-// nothing: guessing 0x20000000 for an emulator that keeps its memory
-// elsewhere would write into whatever it keeps there.
+// nothing through the process: guessing 0x20000000 for an emulator that keeps
+// its memory elsewhere would write into whatever it keeps there.
 ConsoleAccess EmulatorAttachment::Locate() {
+  if (denied_) return ThroughPort(ConsoleStatus::AccessDenied);
   if (!source_) {
     const auto image = process_->MainModuleBase();
     if (!image) return Without(ConsoleStatus::NoConsole);
@@ -52,13 +81,29 @@ ConsoleAccess EmulatorAttachment::Locate() {
     if (found.kind == ConsoleBaseKind::Unreadable) return Without(ConsoleStatus::NoConsole);
     source_ = found;
   }
-  if (legacyConfirmed_) return Ready(ConsoleMemory(process_, kConsoleMemoryBase));
+  if (legacyConfirmed_) return Direct(kConsoleMemoryBase);
   const ConsoleBase base = ReadConsoleBase(*process_, *source_);
-  if (base.kind == ConsoleBaseKind::Legacy) legacyConfirmed_ = true;
-  if (base.kind != ConsoleBaseKind::Legacy && base.kind != ConsoleBaseKind::Exported) {
-    return Without(ConsoleStatus::NoConsole);
+  switch (base.kind) {
+    case ConsoleBaseKind::Legacy: legacyConfirmed_ = true; return Direct(base.hostBase);
+    case ConsoleBaseKind::Exported: return Direct(base.hostBase);
+    // Without EEmem and without the old layout's memory, the process tells
+    // no way to the console memory; with EEmem at 0 there is none yet.
+    case ConsoleBaseKind::NotYet:
+      return source_->kind == ConsoleBaseKind::Legacy ? ThroughPort(ConsoleStatus::NoConsole)
+                                                      : Without(ConsoleStatus::NoConsole);
+    case ConsoleBaseKind::Unreadable: break;
   }
-  return Ready(ConsoleMemory(process_, base.hostBase));
+  return Without(ConsoleStatus::NoConsole);
+}
+
+ConsoleAccess EmulatorAttachment::ThroughPort(ConsoleStatus otherwise) const {
+  if (!port_ || !port_->Answers()) return Without(otherwise);
+  // The port outlives the attachment: the route only borrows it.
+  return Ready(std::shared_ptr<const ConsoleRoute>(std::shared_ptr<const void>(), port_));
+}
+
+ConsoleAccess EmulatorAttachment::Direct(uint64_t hostBase) const {
+  return Ready(std::make_shared<ProcessRoute>(process_, hostBase));
 }
 
 }  // namespace velmorov

@@ -1,16 +1,21 @@
 // One attachment to the running emulator, shared by every press and every
 // lock cycle: its process id, one handle and where its executable says the
 // console memory is. The process list is walked again only when nothing is
-// attached or the attached process has ended.
+// attached or the attached process has ended. Where the process may not be
+// opened, or does not tell where its console memory is, the emulator's own
+// port is the way in, when the user has turned it on.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 #include "emulator/console_locator.h"
 #include "emulator/console_memory.h"
+#include "emulator/console_port.h"
 #include "emulator/emulator_process.h"
 #include "emulator/process_locator.h"
 
@@ -19,7 +24,8 @@ namespace velmorov {
 enum class ConsoleStatus : uint8_t {
   Ready,         // the console memory can be read and written
   NotRunning,    // no emulator process, or the process list cannot be read
-  AccessDenied,  // the emulator runs, but the system refuses to open it
+  AccessDenied,  // the emulator runs, but the system refuses to open it and
+                 // its port does not answer
   NoConsole,     // the emulator has no console memory yet, or its executable
                  // cannot be read, so where the memory is cannot be told
 };
@@ -36,12 +42,26 @@ enum class Search : uint8_t {
 
 class EmulatorAttachment {
  public:
-  EmulatorAttachment(const ProcessSource& processes, const ProcessOpener& opener)
-      : processes_(processes), opener_(opener) {}
+  using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
+
+  // How long the attached process is taken to run without asking again: an
+  // ended process fails every access, and a failed access asks at once.
+  static constexpr auto kLivenessInterval = std::chrono::milliseconds(100);
+
+  // port may be null: no port to fall back on.
+  EmulatorAttachment(const ProcessSource& processes, const ProcessOpener& opener, const ConsolePort* port = nullptr,
+                     Now now = Clock::now)
+      : processes_(processes), opener_(opener), port_(port), now_(std::move(now)) {}
 
   // The console memory as it is now. Any thread may ask; EEmem is read
   // afresh each time, so a base that appears or moves is followed.
   ConsoleAccess Console(Search search = Search::IfDetached);
+
+  // After an access through the console failed: nullopt when the attached
+  // process still runs, so that the failure was not its ending; otherwise
+  // the console as a fresh search finds it (another emulator, or none).
+  std::optional<ConsoleAccess> Renewed(Search search = Search::IfDetached);
 
   // True the first time it is asked in a run, false from then on: a press
   // that meets a refused emulator tells the user once, however many presses,
@@ -49,13 +69,20 @@ class EmulatorAttachment {
   bool FirstDenialNotice();
 
  private:
+  bool AttachedRuns(bool askNow);
   ConsoleAccess Attach(Search search);
   ConsoleAccess Locate();
+  ConsoleAccess ThroughPort(ConsoleStatus otherwise) const;
+  ConsoleAccess Direct(uint64_t hostBase) const;
 
   const ProcessSource& processes_;
   const ProcessOpener& opener_;
+  const ConsolePort* const port_;
+  const Now now_;
   std::mutex mutex_;
   std::shared_ptr<const EmulatorProcess> process_;
+  bool denied_ = false;  // process_ may only be watched: the system refused to open it for memory
+  Clock::time_point seenRunning_{};
   std::optional<ConsoleBaseSource> source_;  // read once per attached process
   bool legacyConfirmed_ = false;  // the old layout's memory was all there: it stays for the process's life
   bool denialNoticed_ = false;

@@ -27,8 +27,10 @@ class EmulatorProcess {
 };
 
 struct OpenedProcess {
-  std::shared_ptr<const EmulatorProcess> process;  // null when the open failed
-  bool accessDenied = false;  // it failed because the system refused access
+  // Null when the open failed; with accessDenied, a process that may only be
+  // watched (IsRunning), when the system allows that much.
+  std::shared_ptr<const EmulatorProcess> process;
+  bool accessDenied = false;  // the system refused access to the memory
 };
 
 class ProcessOpener {

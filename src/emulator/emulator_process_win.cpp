@@ -70,8 +70,14 @@ class WindowsEmulatorProcess final : public EmulatorProcess {
 
 OpenedProcess WindowsProcessOpener::Open(uint32_t processId) const {
   UniqueHandle process(OpenProcess(kEmulatorRights, FALSE, processId));
-  if (!process) return {nullptr, GetLastError() == ERROR_ACCESS_DENIED};
-  return {std::make_shared<WindowsEmulatorProcess>(std::move(process))};
+  if (process) return {std::make_shared<WindowsEmulatorProcess>(std::move(process))};
+  if (GetLastError() != ERROR_ACCESS_DENIED) return {};
+  // A process the system refuses to open for its memory (it runs as
+  // administrator, say) may still be watched, so that it is not looked for
+  // again at every use while its port serves; every other call fails.
+  UniqueHandle watched(OpenProcess(SYNCHRONIZE, FALSE, processId));
+  if (!watched) return {nullptr, true};
+  return {std::make_shared<WindowsEmulatorProcess>(std::move(watched)), true};
 }
 
 }  // namespace velmorov

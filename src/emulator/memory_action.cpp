@@ -1,5 +1,6 @@
 #include "emulator/memory_action.h"
 
+#include <algorithm>
 
 #include "emulator/text.h"
 
@@ -12,10 +13,9 @@ uint32_t AddressOf(std::string_view text) { return static_cast<uint32_t>(ParseAd
 // A guest address held in a slot or chain word: a failed read or 0 means
 // there is no record to follow, and the game keeps its records on word
 // boundaries, so anything else is no record either.
-std::optional<int32_t> ReadPointer(const ConsoleMemory& console, uint32_t address) {
-  const auto value = console.ReadInt32(address);
-  if (!value || *value == 0 || *value % 4 != 0) return std::nullopt;
-  return value;
+std::optional<uint32_t> PointerIn(const std::optional<uint32_t>& word) {
+  if (!word || *word == 0 || *word % 4 != 0) return std::nullopt;
+  return word;
 }
 
 PressStatus StatusOf(ConsoleStatus status) {
@@ -24,6 +24,42 @@ PressStatus StatusOf(ConsoleStatus status) {
     default: return PressStatus::NothingWritten;
   }
 }
+
+size_t StepsOf(const Target& target) {
+  return static_cast<size_t>(std::ranges::find(target.offsets, std::string_view()) - target.offsets.begin());
+}
+
+// One write's target on its way down its chain.
+struct ChainWalk {
+  size_t action;
+  const Target* target;
+  uint32_t address;
+  size_t step = 0;  // offsets taken so far
+};
+
+// The words read so far, each once.
+class WordsRead {
+ public:
+  const std::optional<uint32_t>* Find(uint32_t address) const {
+    const auto found = std::ranges::find(addresses_, address);
+    return found == addresses_.end() ? nullptr : &values_[static_cast<size_t>(found - addresses_.begin())];
+  }
+  // Reads, in one read of the console, the addresses not read before.
+  void ReadAll(const ConsoleMemory& console, std::span<const uint32_t> wanted) {
+    std::vector<uint32_t> fresh;
+    for (uint32_t address : wanted) {
+      if (!Find(address) && std::ranges::find(fresh, address) == fresh.end()) fresh.push_back(address);
+    }
+    std::vector<std::optional<uint32_t>> values(fresh.size());
+    console.Read(fresh, values);
+    addresses_.insert(addresses_.end(), fresh.begin(), fresh.end());
+    values_.insert(values_.end(), values.begin(), values.end());
+  }
+
+ private:
+  std::vector<uint32_t> addresses_;
+  std::vector<std::optional<uint32_t>> values_;
+};
 
 }  // namespace
 
@@ -50,37 +86,78 @@ std::optional<TakenAction> TakeValues(const MemoryAction& action, const BoxTextR
   return taken;
 }
 
-std::optional<uint32_t> TargetOf(const ConsoleMemory& console, const Target& target) {
-  uint32_t address = AddressOf(target.address);
-  for (std::string_view offset : target.offsets) {
-    if (offset.empty()) break;
-    const auto pointer = ReadPointer(console, address);
-    if (!pointer) return std::nullopt;
-    address = PointerTargetOf(*pointer, AddressOf(offset));
+std::vector<std::optional<Targets>> ResolveTargets(const ConsoleMemory& console,
+                                                   std::span<const MemoryAction* const> actions) {
+  std::vector<ChainWalk> walks;
+  for (size_t i = 0; i < actions.size(); ++i) {
+    for (const MemoryWrite& write : actions[i]->Writes()) {
+      walks.push_back({i, &write.target, AddressOf(write.target.address)});
+    }
   }
-  if (!ConsoleMemory::Holds(address)) return std::nullopt;
-  return address;
+  std::vector<bool> failed(actions.size(), false);
+  WordsRead words;
+  for (size_t level = 0; level <= kMaxChainOffsets; ++level) {
+    std::vector<uint32_t> wanted;
+    for (const ChainWalk& walk : walks) {
+      if (!failed[walk.action] && walk.step < StepsOf(*walk.target)) wanted.push_back(walk.address);
+    }
+    if (wanted.empty() && level > 0) break;
+    words.ReadAll(console, wanted);
+    for (ChainWalk& walk : walks) {
+      if (failed[walk.action] || walk.step == StepsOf(*walk.target)) continue;
+      const auto pointer = PointerIn(*words.Find(walk.address));
+      if (!pointer) {
+        failed[walk.action] = true;
+        continue;
+      }
+      walk.address = PointerTargetOf(*pointer, AddressOf(walk.target->offsets[walk.step++]));
+    }
+  }
+  std::vector<std::optional<Targets>> resolved(actions.size(), Targets{});
+  std::vector<size_t> written(actions.size(), 0);
+  for (const ChainWalk& walk : walks) {
+    if (failed[walk.action] || !ConsoleMemory::Holds(walk.address)) {
+      resolved[walk.action].reset();
+      failed[walk.action] = true;
+      continue;
+    }
+    (*resolved[walk.action])[written[walk.action]++] = walk.address;
+  }
+  return resolved;
+}
+
+std::optional<uint32_t> TargetOf(const ConsoleMemory& console, const Target& target) {
+  const MemoryAction action{MemoryWrite{target, IntConstant(0)}};
+  const MemoryAction* const actions[] = {&action};
+  const auto resolved = ResolveTargets(console, actions).front();
+  if (!resolved) return std::nullopt;
+  return (*resolved)[0];
+}
+
+void AppendWords(const TakenAction& taken, const Targets& targets, std::vector<WordWrite>& words) {
+  for (size_t i = 0; i < taken.action.count; ++i) words.push_back({targets[i], taken.words[i]});
 }
 
 PressOutcome WriteAction(const ConsoleMemory& console, const TakenAction& taken) {
-  const size_t count = taken.action.count;
-  std::array<uint32_t, kMaxWrites> targets{};
-  for (size_t i = 0; i < count; ++i) {
-    const auto target = TargetOf(console, taken.action.writes[i].target);
-    if (!target) return {PressStatus::NothingWritten};
-    targets[i] = *target;
-  }
-  bool allWritten = true;
-  for (size_t i = 0; i < count; ++i) {
-    allWritten = console.WriteInt32(targets[i], static_cast<int32_t>(taken.words[i])) && allWritten;
-  }
-  return {allWritten ? PressStatus::Written : PressStatus::WriteFailed};
+  const MemoryAction* const actions[] = {&taken.action};
+  const auto targets = ResolveTargets(console, actions).front();
+  if (!targets) return {PressStatus::NothingWritten};
+  std::vector<WordWrite> words;
+  AppendWords(taken, *targets, words);
+  return {console.Write(words) ? PressStatus::Written : PressStatus::WriteFailed};
 }
 
 PressOutcome RunTakenAction(EmulatorAttachment& emulator, const TakenAction& taken) {
   const ConsoleAccess access = emulator.Console();
   if (!access.console) return {StatusOf(access.status)};
-  return WriteAction(*access.console, taken);
+  const PressOutcome outcome = WriteAction(*access.console, taken);
+  if (outcome.status == PressStatus::Written) return outcome;
+  // An emulator that has ended fails every access; one started since gets
+  // the press instead.
+  const auto renewed = emulator.Renewed();
+  if (!renewed) return outcome;
+  if (!renewed->console) return {StatusOf(renewed->status)};
+  return WriteAction(*renewed->console, taken);
 }
 
 PressOutcome RunMemoryAction(EmulatorAttachment& emulator, const MemoryAction& action,

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "emulator/emulator_attachment.h"
 
@@ -104,17 +105,35 @@ struct TakenAction {
 std::optional<TakenAction> TakeValues(const MemoryAction& action, const BoxTextReader& boxText,
                                       PressOutcome& refusal);
 
-// The target's address; nullopt when a slot or chain word cannot be read,
-// holds 0 (no record) or is no word address, or the target is no word of
-// the console memory.
+// The targets of an action's writes, in the order of its writes.
+using Targets = std::array<uint32_t, kMaxWrites>;
+
+// Resolves the targets of every action as the console memory is now. The
+// words the chains follow are read level by level, in one read of the
+// console per level (the first made even with nothing to read, so that a
+// route that tells the game's serial tells it), and each word once, however
+// many actions follow it. An action gets nullopt when a slot or chain word
+// it follows cannot be read, holds 0 (no record) or is no word address, or
+// when a target is no word of the console memory.
+std::vector<std::optional<Targets>> ResolveTargets(const ConsoleMemory& console,
+                                                   std::span<const MemoryAction* const> actions);
+
+// The one target's address, as ResolveTargets finds it.
 std::optional<uint32_t> TargetOf(const ConsoleMemory& console, const Target& target);
 
-// Resolves every target (each slot read afresh), then writes in order;
-// writes nothing unless every target resolved.
+// The words the action writes at its resolved targets, in order.
+void AppendWords(const TakenAction& taken, const Targets& targets, std::vector<WordWrite>& words);
+
+// Resolves every target, then writes all the words in one write of the
+// console; writes nothing unless every target resolved. Once the targets are
+// known every word is tried, even after one fails: a word left out would
+// split the row (a size without its effect mode), so the others are better
+// written; the outcome is then WriteFailed.
 PressOutcome WriteAction(const ConsoleMemory& console, const TakenAction& taken);
 
 // Gets the emulator's console memory, then writes as WriteAction does: a
-// press whose values are taken, as a key makes it.
+// press whose values are taken, as a key makes it. When that fails because
+// the emulator has ended and another runs, the press is made once more there.
 PressOutcome RunTakenAction(EmulatorAttachment& emulator, const TakenAction& taken);
 
 // One press: takes every value, then runs as RunTakenAction does.

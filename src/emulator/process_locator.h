@@ -3,11 +3,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace velmorov {
 
-inline constexpr std::string_view kEmulatorImageName = "PCSX2.exe";
+// The names the emulator's releases and development builds have shipped
+// under. A closed list: a name that merely looks alike is another program.
+inline constexpr std::string_view kEmulatorImageNames[] = {
+    "PCSX2.exe",     "pcsx2-qt.exe",      "pcsx2-qtx64.exe", "pcsx2-qtx64-avx2.exe", "pcsx2-qtx64-sse4.exe",
+    "pcsx2x64.exe",  "pcsx2x64-avx2.exe", "pcsx2-avx2.exe",
+};
 
 struct ProcessEntry {
   uint32_t id = 0;
@@ -23,10 +29,10 @@ class ProcessSource {
   virtual bool Walk(const std::function<bool(const ProcessEntry&)>& visit) const = 0;
 };
 
-// Id of the first process whose image name matches, letter case ignored; 0
-// when none does or the list cannot be read.
-uint32_t FindProcessId(const ProcessSource& processes, std::string_view imageName);
+// Id of the first process whose image name is one of the names, letter case
+// ignored; 0 when none is or the list cannot be read.
+uint32_t FindProcessId(const ProcessSource& processes, std::span<const std::string_view> imageNames);
 
-bool IsProcessRunning(const ProcessSource& processes, std::string_view imageName);
+bool IsProcessRunning(const ProcessSource& processes, std::span<const std::string_view> imageNames);
 
 }  // namespace velmorov

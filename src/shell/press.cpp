@@ -9,7 +9,9 @@ namespace {
 
 struct EffectRunner {
   WindowName window;
+  int button;
   EmulatorAttachment& emulator;
+  LockTable& locks;
   WindowUi& ui;
 
   void operator()(const OpenWindow& open) const { ui.OpenModal(open.window); }
@@ -22,9 +24,11 @@ struct EffectRunner {
     }
   }
   void operator()(const MemoryAction& action) const {
-    const PressOutcome outcome =
-        RunMemoryAction(emulator, action, [this](int editBox) { return ui.BoxText(editBox); });
-    if (outcome.status == PressStatus::BadValue) ShowBadValueHint(ui, outcome);
+    PressOutcome refusal;
+    const auto taken = TakeValues(action, [this](int editBox) { return ui.BoxText(editBox); }, refusal);
+    if (!taken) return ShowBadValueHint(ui, refusal);
+    locks.Retake({window, button}, *taken);
+    const PressOutcome outcome = RunTakenAction(emulator, *taken);
     if (outcome.status == PressStatus::AccessDenied && emulator.FirstDenialNotice()) ui.ShowMessage(kNoAccessMessage);
   }
 };
@@ -35,8 +39,8 @@ void ShowBadValueHint(WindowUi& ui, const PressOutcome& refusal) {
   ui.ShowHint(refusal.editBox, refusal.acceptsDecimal ? kScaleNumberHint : kWholeNumberHint);
 }
 
-void PressButton(WindowName window, int button, EmulatorAttachment& emulator, WindowUi& ui) {
-  if (const auto effect = EffectOf(window, button)) std::visit(EffectRunner{window, emulator, ui}, *effect);
+void PressButton(WindowName window, int button, EmulatorAttachment& emulator, LockTable& locks, WindowUi& ui) {
+  if (const auto effect = EffectOf(window, button)) std::visit(EffectRunner{window, button, emulator, locks, ui}, *effect);
 }
 
 }  // namespace velmorov

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "actions/lock_table.h"
 #include "emulator/memory_action.h"
 #include "shell/layout.h"
 
@@ -11,9 +12,11 @@ namespace velmorov {
 
 inline constexpr std::string_view kWholeNumberHint = "请输入整数";
 inline constexpr std::string_view kScaleNumberHint = "请输入整数或小数，如 1.5";
-// Shown once per run, at the first press that finds the emulator but may not open it.
+// Shown once per run, at the first press that finds the emulator but may
+// neither open it nor reach it through its port.
 inline constexpr std::string_view kNoAccessMessage =
-    "无法访问模拟器进程。如果模拟器以管理员身份运行，请也以管理员身份运行本修改器。";
+    "无法访问模拟器进程。如果模拟器以管理员身份运行，请也以管理员身份运行本修改器，"
+    "或在模拟器的“设置 → 高级”中启用 PINE。";
 
 // The operations a window offers to its buttons.
 class WindowUi {
@@ -32,7 +35,8 @@ class WindowUi {
 // says what the box takes.
 void ShowBadValueHint(WindowUi& ui, const PressOutcome& refusal);
 
-// Runs 按钮N's row of the window; a number without a row does nothing.
-void PressButton(WindowName window, int button, EmulatorAttachment& emulator, WindowUi& ui);
+// Runs 按钮N's row of the window; a number without a row does nothing. A
+// press of a locked row makes the values it writes the lock's.
+void PressButton(WindowName window, int button, EmulatorAttachment& emulator, LockTable& locks, WindowUi& ui);
 
 }  // namespace velmorov

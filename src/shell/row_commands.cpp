@@ -9,8 +9,10 @@ namespace {
 
 void ToggleLock(RowId row, const MemoryAction& action, LockTable& locks, WindowUi& ui) {
   if (locks.IsLocked(row)) return locks.Unlock(row);
-  const PressOutcome outcome = locks.Lock(row, action, [&ui](int editBox) { return ui.BoxText(editBox); });
-  if (outcome.status == PressStatus::BadValue) ShowBadValueHint(ui, outcome);
+  PressOutcome refusal;
+  if (!locks.Lock(row, action, [&ui](int editBox) { return ui.BoxText(editBox); }, refusal)) {
+    ShowBadValueHint(ui, refusal);
+  }
 }
 
 }  // namespace
@@ -21,6 +23,7 @@ KeySound FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTab
     locks.Unlock(binding.row);
     return KeySound::Unlocked;
   }
+  if (binding.action == KeyAction::Press) locks.Retake(binding.row, binding.taken);
   if (RunTakenAction(emulator, binding.taken).status != PressStatus::Written) return KeySound::Failed;
   if (binding.action == KeyAction::Press) return KeySound::Pressed;
   locks.Lock(binding.row, binding.taken);

@@ -21,6 +21,7 @@ enum class KeySound : uint8_t {
 // Presses the row, or toggles its lock, with the values taken when the key
 // or pad combo was set; shows nothing. A lock is made only where the row can
 // act now: the key writes at once, and a key that could not is heard to fail.
+// A press key of a locked row makes its values the lock's, as a click does.
 KeySound FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks);
 
 // Runs the menu's command for the row. 锁定 locks the row with its boxes'

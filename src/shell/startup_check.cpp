@@ -3,8 +3,8 @@
 namespace velmorov {
 
 StartupOutcome CheckEmulatorAtStartup(const ProcessSource& processes) {
-  if (IsProcessRunning(processes, kEmulatorImageName)) return StartupOutcome::Found;
-  if (IsProcessRunning(processes, kEmulatorImageName)) return StartupOutcome::FoundOnSecondLook;
+  if (IsProcessRunning(processes, kEmulatorImageNames)) return StartupOutcome::Found;
+  if (IsProcessRunning(processes, kEmulatorImageNames)) return StartupOutcome::FoundOnSecondLook;
   return StartupOutcome::Missing;
 }
 

@@ -14,7 +14,7 @@ void DesktopTest::SetUp() {
   // An abandoned turn means an earlier test was killed; its programs died with it.
   const DWORD waited = WaitForSingleObject(turn_.get(), INFINITE);
   ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) << "cannot take a turn";
-  ASSERT_TRUE(WaitFor([] { return !AnyEmulatorRunning(); })) << "a PCSX2.exe from elsewhere is running";
+  ASSERT_TRUE(WaitFor([] { return !AnyEmulatorRunning(); })) << "an emulator from elsewhere is running";
 }
 
 void DesktopTest::TearDown() {

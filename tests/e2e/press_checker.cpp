@@ -102,8 +102,8 @@ void PressChecker::ClickAllAndClose(const Trainer& trainer, HWND window, std::sp
 
 HWND PressChecker::VisibleHint() const { return FindTopLevelWindow(trainerId_, kHintClass); }
 
-PressRig::PressRig(std::wstring_view standInOptions)
-    : standIn(standInOptions), checker(standIn.console(), trainer.id()) {
+PressRig::PressRig(std::wstring_view standInOptions, const std::filesystem::path& standInExe)
+    : standIn(standInOptions, standInExe), checker(standIn.console(), trainer.id()) {
   checker.Mark(AllTargets(standIn.console()));
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,7 @@ class PressChecker {
 // What every pressing test starts with: a stand-in started with `options`,
 // a trainer that found it at start, and a checker whose marks are in place.
 struct PressRig {
-  explicit PressRig(std::wstring_view standInOptions);
+  explicit PressRig(std::wstring_view standInOptions, const std::filesystem::path& standInExe = testing::StandInExe());
 
   OptionedStandIn standIn;
   Trainer trainer;

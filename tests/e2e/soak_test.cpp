@@ -22,6 +22,7 @@
 #include "actions/skill_window.h"
 #include "desktop_test.h"
 #include "emulator/emulator_process_win.h"
+#include "emulator/process_route.h"
 #include "expected_windows.h"
 #include "message_box.h"
 #include "process_usage.h"
@@ -40,7 +41,7 @@ constexpr int kDefaultPresses = 10000;
 ConsoleMemory ConsoleOf(DWORD standInId) {
   OpenedProcess opened = WindowsProcessOpener().Open(standInId);
   if (!opened.process) throw std::runtime_error("cannot open the stand-in");
-  return ConsoleMemory(std::move(opened.process), kConsoleMemoryBase);
+  return ConsoleMemory(std::make_shared<ProcessRoute>(std::move(opened.process), kConsoleMemoryBase));
 }
 constexpr int kBatch = 40;  // clicks queued before waiting for the last to land
 // Growth the soak still counts as noise: the heap and wine's own caches move

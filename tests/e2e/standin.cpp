@@ -2,10 +2,13 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "emulator/process_locator.h"
+#include "emulator/text_win.h"
 #include "emulator/unique_handle_win.h"
 
 namespace velmorov::e2e {
@@ -54,7 +57,11 @@ bool AnyEmulatorRunning() {
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof(entry);
   for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
-    if (CompareStringOrdinal(entry.szExeFile, -1, L"PCSX2.exe", -1, TRUE) == CSTR_EQUAL) return true;
+    if (std::ranges::any_of(kEmulatorImageNames, [&](std::string_view emulator) {
+          return CompareStringOrdinal(entry.szExeFile, -1, Utf8ToWide(emulator).c_str(), -1, TRUE) == CSTR_EQUAL;
+        })) {
+      return true;
+    }
   }
   return false;
 }

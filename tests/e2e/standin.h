@@ -30,8 +30,9 @@ class StandIn {
   testing::ChildProcess process_;
 };
 
-// Whether any process named PCSX2.exe runs; the trainer finds its emulator by
-// that name, so a test must not start while one from elsewhere is there.
+// Whether any process runs under one of the emulator's names; the trainer
+// finds its emulator by them, so a test must not start while one from
+// elsewhere is there.
 bool AnyEmulatorRunning();
 
 }  // namespace velmorov::e2e

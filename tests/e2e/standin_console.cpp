@@ -80,8 +80,8 @@ std::vector<uint32_t> ConsoleView::Words(uint32_t bytes) const {
   return words;
 }
 
-OptionedStandIn::OptionedStandIn(std::wstring_view options)
-    : process_(testing::StandInExe(), options), console_(ConsoleOf(process_)) {}
+OptionedStandIn::OptionedStandIn(std::wstring_view options, const std::filesystem::path& exe)
+    : process_(exe, options), console_(ConsoleOf(process_)) {}
 
 // The decoy's size is asked of the address space: it is the committed
 // region that starts at 0x20000000, whatever the mode made it.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -45,8 +46,9 @@ class OptionedStandIn {
   // Starts PCSX2.exe with `options` (its command line, such as L"--modern")
   // and waits for its window, which shows once the memory is seeded and
   // gives the memory's host address in its title. Throws std::runtime_error
-  // when no such window comes.
-  explicit OptionedStandIn(std::wstring_view options);
+  // when no such window comes. `exe` is the stand-in as built, or a copy
+  // of it under another name.
+  explicit OptionedStandIn(std::wstring_view options, const std::filesystem::path& exe = testing::StandInExe());
 
   DWORD id() const { return process_.Id(); }
   const ConsoleView& console() const { return console_; }

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,9 +34,17 @@ class FakeProcessSource final : public ProcessSource {
   std::vector<std::vector<Process>> listsByWalk;
   bool unreadable = false;
   mutable int walks = 0;
+  // How long a walk takes, as with hundreds of processes; set while it runs.
+  std::chrono::milliseconds walkTime{0};
+  mutable std::atomic<bool> walking = false;
 
   bool Walk(const std::function<bool(const ProcessEntry&)>& visit) const override {
     const size_t walk = static_cast<size_t>(walks++);
+    if (walkTime.count() > 0) {
+      walking = true;
+      std::this_thread::sleep_for(walkTime);
+      walking = false;
+    }
     if (unreadable) return false;
     const auto& listed = listsByWalk.empty() ? processes : listsByWalk[std::min(walk, listsByWalk.size() - 1)];
     for (const Process& process : listed) {
@@ -72,14 +84,19 @@ class FakeMemory final : public EmulatorProcess {
   const std::map<uint64_t, uint8_t>& Bytes() const { return bytes_; }
 
   bool running = true;
+  int runs = 0;  // how often the emulator was started again: each run is another process
   std::optional<uint64_t> mainModuleBase;  // nullopt: the platform cannot tell
   struct Range {
     uint64_t start, size;
   };
   std::vector<Range> committed;
   bool failWrites = false;  // every write fails, as on a page the emulator protects against it
+  std::set<uint64_t> refusedWrites;  // writes there fail, and only there
 
-  bool IsRunning() const override { return running; }
+  bool IsRunning() const override {
+    ++livenessQueries;
+    return running;
+  }
   std::optional<uint64_t> MainModuleBase() const override { return mainModuleBase; }
   bool IsCommitted(uint64_t address, uint64_t size) const override {
     ++commitQueries;
@@ -88,7 +105,9 @@ class FakeMemory final : public EmulatorProcess {
     });
   }
 
+  // A process that has ended fails every access, as its memory is gone.
   bool Read(uint64_t address, std::span<std::byte> into) const override {
+    if (!running) return false;
     reads.push_back(address);
     accesses.push_back({Access::Read, address});
     if (const auto sequence = sequences_.find(address); sequence != sequences_.end() && !sequence->second.empty()) {
@@ -103,7 +122,7 @@ class FakeMemory final : public EmulatorProcess {
     return true;
   }
   bool Write(uint64_t address, std::span<const std::byte> from) const override {
-    if (failWrites) return false;
+    if (!running || failWrites || refusedWrites.contains(address)) return false;
     for (size_t i = 0; i < from.size(); ++i) bytes_[address + i] = std::to_integer<uint8_t>(from[i]);
     writes.push_back(address);
     accesses.push_back({Access::Write, address});
@@ -125,6 +144,7 @@ class FakeMemory final : public EmulatorProcess {
   mutable std::vector<uint64_t> writes;
   mutable std::vector<Access> accesses;
   mutable int commitQueries = 0;
+  mutable int livenessQueries = 0;
 
  private:
   void Store(uint64_t address, uint32_t word) const {
@@ -146,14 +166,75 @@ class FakeOpener final : public ProcessOpener {
 
   OpenedProcess Open(uint32_t processId) const override {
     ++opens;
-    if (accessDenied) return {nullptr, true};
     if (processId != processId_ || !memory_.running) return {};
-    return {std::shared_ptr<const EmulatorProcess>(&memory_, [](const EmulatorProcess*) {})};
+    return {std::make_shared<Handle>(memory_, !accessDenied), accessDenied};
   }
 
  private:
+  // A handle to the process as it runs now: once it has ended (and maybe
+  // started again, a new process in the same memory), every call fails.
+  // Without memory rights, as the system grants a process it refuses to
+  // open, only whether it runs can be asked.
+  class Handle final : public EmulatorProcess {
+   public:
+    Handle(const FakeMemory& memory, bool memoryRights)
+        : memory_(memory), run_(memory.runs), memoryRights_(memoryRights) {}
+    bool IsRunning() const override { return memory_.IsRunning() && Same(); }
+    bool Read(uint64_t address, std::span<std::byte> into) const override {
+      return memoryRights_ && Same() && memory_.Read(address, into);
+    }
+    bool Write(uint64_t address, std::span<const std::byte> from) const override {
+      return memoryRights_ && Same() && memory_.Write(address, from);
+    }
+    std::optional<uint64_t> MainModuleBase() const override {
+      return memoryRights_ && Same() ? memory_.MainModuleBase() : std::nullopt;
+    }
+    bool IsCommitted(uint64_t address, uint64_t size) const override {
+      return memoryRights_ && Same() && memory_.IsCommitted(address, size);
+    }
+
+   private:
+    bool Same() const { return memory_.runs == run_; }
+    const FakeMemory& memory_;
+    const int run_;
+    const bool memoryRights_;
+  };
+
   const FakeMemory& memory_;
   uint32_t processId_;
+};
+
+// The emulator's port: console words by their table address, the game's
+// serial, whether it answers, and every request it served.
+class FakePort final : public ConsolePort {
+ public:
+  bool answers = false;  // off, as it is until the user turns it on
+  std::string serial = "SLPS-25000";  // "" while no game runs
+  mutable std::map<uint32_t, uint32_t> words;
+  mutable int readRequests = 0;
+  mutable int writeRequests = 0;
+  mutable std::vector<uint32_t> reads;
+
+  bool Answers() const override { return answers; }
+  void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const override {
+    ++readRequests;
+    lastSerial_ = answers ? std::optional(serial) : std::nullopt;
+    for (size_t i = 0; i < addresses.size(); ++i) {
+      reads.push_back(addresses[i]);
+      const auto word = words.find(addresses[i]);
+      values[i] = answers && !serial.empty() && word != words.end() ? std::optional(word->second) : std::nullopt;
+    }
+  }
+  bool Write(std::span<const WordWrite> written) const override {
+    ++writeRequests;
+    if (!answers || serial.empty()) return false;
+    for (const WordWrite& word : written) words[word.address] = word.value;
+    return true;
+  }
+  std::optional<std::string> GameSerial() const override { return lastSerial_.value_or(""); }
+
+ private:
+  mutable std::optional<std::string> lastSerial_;
 };
 
 // Whether a host address lies in the console main memory at 0x20000000,
@@ -174,7 +255,9 @@ struct FakeEmulator {
   FakeProcessSource processes;
   FakeMemory memory;
   FakeOpener opener{memory, kProcessId};
-  EmulatorAttachment attachment{processes, opener};
+  FakePort port;
+  EmulatorAttachment::Clock::duration elapsed{};  // added to the steady clock
+  EmulatorAttachment attachment{processes, opener, &port, [this] { return EmulatorAttachment::Clock::now() + elapsed; }};
 
   FakeEmulator() {
     processes.processes = kProcesses;
@@ -185,15 +268,20 @@ struct FakeEmulator {
     processes.processes.resize(1);
     memory.running = false;
   }
+  // Another process of the emulator, in the same memory.
   void Start() {
     processes.processes = kProcesses;
     memory.running = true;
+    ++memory.runs;
   }
   void LoadExecutable(const FakeExecutable& executable) {
     memory.SetBytes(kImageBase, executable.bytes);
     memory.mainModuleBase = kImageBase;
   }
   EmulatorAttachment& Access() { return attachment; }
+  // Lets time pass for the attachment, so that it asks again whether the
+  // emulator runs.
+  void Elapse(EmulatorAttachment::Clock::duration time) { elapsed += time; }
 };
 
 }  // namespace velmorov::testing

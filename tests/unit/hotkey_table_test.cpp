@@ -80,7 +80,7 @@ TEST_F(FireKeyTest, ALockKeyLocksAndUnlocks) {
   EXPECT_TRUE(locks.IsLocked(custom));
   EXPECT_EQ(emulator.memory.Word(kHealth1P), 300u) << "written at once";
   emulator.memory.SetWord(kHealth1P, 12);
-  locks.RunCycle(emulator.Access(), Search::IfDetached);
+  HoldLocks(locks, emulator.Access(), Search::IfDetached);
   EXPECT_EQ(emulator.memory.Word(kHealth1P), 300u);
   EXPECT_EQ(Fire(key), KeySound::Unlocked);
   EXPECT_EQ(locks.Count(), 0u);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 #include <string>
 
 #include "actions/button_effect.h"
@@ -32,10 +34,11 @@ class LockTableTest : public ::testing::Test {
  protected:
   void SetUp() override { emulator.memory.SetWord(kSlot2P, kRecord); }
 
-  PressOutcome Lock(RowId row, std::map<int, std::string> boxes = {}) {
-    return locks.Lock(row, ActionOf(row), Boxes(std::move(boxes)));
+  bool Lock(RowId row, std::map<int, std::string> boxes = {}) {
+    PressOutcome refusal;
+    return locks.Lock(row, ActionOf(row), Boxes(std::move(boxes)), refusal);
   }
-  CycleOutcome Cycle() { return locks.RunCycle(emulator.Access(), Search::IfDetached); }
+  LockCycle Cycle() { return HoldLocks(locks, emulator.Access(), Search::IfDetached); }
 
   FakeEmulator emulator;
   LockTable locks;
@@ -45,11 +48,11 @@ class LockTableTest : public ::testing::Test {
 };
 
 TEST_F(LockTableTest, ALockWritesItsWordsAgainEveryCycle) {
-  EXPECT_EQ(Lock(fullHealth).status, PressStatus::Written);
+  EXPECT_TRUE(Lock(fullHealth));
   EXPECT_TRUE(locks.IsLocked(fullHealth));
   for (const uint32_t hit : {249u, 0u, 1000u}) {
     emulator.memory.SetWord(kHealth, hit);  // the game's own change between frames
-    EXPECT_EQ(Cycle().written, 1u);
+    EXPECT_EQ(Cycle().locksWritten, 1u);
     EXPECT_EQ(emulator.memory.Word(kHealth), 256u);
   }
 }
@@ -76,7 +79,8 @@ TEST_F(LockTableTest, ALockOnAWordAnotherLockWritesReplacesIt) {
     LockTable table;
     for (std::string_view caption : c.locked) {
       const RowId row = Row(c.window, caption);
-      table.Lock(row, ActionOf(row), Boxes({{1, "5"}, {2, "5"}, {5, "5"}}));
+      PressOutcome refusal;
+      table.Lock(row, ActionOf(row), Boxes({{1, "5"}, {2, "5"}, {5, "5"}}), refusal);
     }
     std::vector<std::string_view> held;
     for (std::string_view caption : c.locked) {
@@ -86,8 +90,8 @@ TEST_F(LockTableTest, ALockOnAWordAnotherLockWritesReplacesIt) {
     EXPECT_EQ(table.Count(), c.held.size());
   }
   // The same caption in two players' windows writes two players' words.
-  EXPECT_EQ(Lock(fullHealth).status, PressStatus::Written);
-  EXPECT_EQ(Lock(Row(WindowName::Player1P, "满血")).status, PressStatus::Written);
+  EXPECT_TRUE(Lock(fullHealth));
+  EXPECT_TRUE(Lock(Row(WindowName::Player1P, "满血")));
   EXPECT_EQ(locks.Count(), 2u);
 }
 
@@ -109,19 +113,31 @@ TEST_F(LockTableTest, UnlockEndsOneLockAndUnlockAllEndsEvery) {
   EXPECT_EQ(emulator.processes.walks, 1) << "a cycle without locks does not look for the emulator";
 }
 
+// A button is a row only with its window: the same number in another window
+// writes other words and keeps its lock.
+TEST_F(LockTableTest, UnlockEndsTheLockOfItsWindowOnly) {
+  const RowId first{WindowName::Player1P, 1}, second{WindowName::Player2P, 1}, skill{WindowName::Skill, 1};
+  for (const RowId row : {first, second, skill}) EXPECT_TRUE(Lock(row, {{1, "3"}, {2, "3"}}));
+  locks.Unlock(second);
+  EXPECT_TRUE(locks.IsLocked(first));
+  EXPECT_FALSE(locks.IsLocked(second));
+  EXPECT_TRUE(locks.IsLocked(skill));
+  EXPECT_EQ(locks.Count(), 2u);
+}
+
 TEST_F(LockTableTest, TakesTheBoxValueWhenLockedAndRefusesTextThatIsNoNumber) {
   const int box = 1;  // PlayerWindow2P's health box
-  EXPECT_EQ(Lock(customHealth, {{box, "300"}}).status, PressStatus::Written);
+  EXPECT_TRUE(Lock(customHealth, {{box, "300"}}));
   Cycle();
   EXPECT_EQ(emulator.memory.Word(kHealth), 300u);
-  EXPECT_EQ(Lock(death).status, PressStatus::Written);  // on the same word
+  EXPECT_TRUE(Lock(death));  // on the same word
   EXPECT_FALSE(locks.IsLocked(customHealth));
 
   for (const char* text : {"", "abc", "1.5"}) {
     LockTable table;
-    EXPECT_EQ(table.Lock(customHealth, ActionOf(customHealth), Boxes({{box, text}})),
-              (PressOutcome{PressStatus::BadValue, box, false}))
-        << text;
+    PressOutcome refusal;
+    EXPECT_FALSE(table.Lock(customHealth, ActionOf(customHealth), Boxes({{box, text}}), refusal)) << text;
+    EXPECT_EQ(refusal, (PressOutcome{PressStatus::BadValue, box, false})) << text;
     EXPECT_EQ(table.Count(), 0u) << text;
   }
 }
@@ -130,8 +146,8 @@ TEST_F(LockTableTest, ACycleFollowsTheEmulatorAsItGoesAndComesBack) {
   Lock(fullHealth);
   const auto cycleWrites = [&] {
     emulator.memory.writes.clear();
-    const CycleOutcome outcome = Cycle();
-    return std::pair{outcome.written, emulator.memory.writes};
+    const LockCycle outcome = Cycle();
+    return std::pair{outcome.locksWritten, emulator.memory.writes};
   };
   using Writes = std::vector<uint64_t>;
   EXPECT_EQ(cycleWrites(), std::pair(size_t{1}, Writes{kHealth}));
@@ -151,6 +167,121 @@ TEST_F(LockTableTest, ACycleFollowsTheEmulatorAsItGoesAndComesBack) {
 
 }
 
+// Rows of the second player's window that write distinct words of its
+// record, each one offset from its slot.
+std::vector<RowId> RecordRows(size_t count) {
+  std::vector<RowId> rows;
+  std::vector<MemoryAction> taken;
+  for (int button = 1; rows.size() < count; ++button) {
+    const auto action = MemoryActionOf(WindowName::Player2P, button);
+    if (!action) continue;
+    const bool plain = std::ranges::all_of(action->Writes(), [](const MemoryWrite& write) {
+      return write.target.IsPointer() && write.target.offsets[1].empty();
+    });
+    const bool clashes =
+        std::ranges::any_of(taken, [&](const MemoryAction& other) { return WriteACommonWord(other, *action); });
+    if (!plain || clashes) continue;
+    rows.push_back({WindowName::Player2P, button});
+    taken.push_back(*action);
+  }
+  return rows;
+}
+
+// Ten locks on one record cost one read of its slot a cycle and, through the
+// port, one request for the reads and one for all the writes.
+TEST_F(LockTableTest, ACycleReadsEachSlotOnceWhateverTheLocksOnIt) {
+  const auto rows = RecordRows(10);
+  for (const RowId row : rows) EXPECT_TRUE(Lock(row, {{1, "7"}, {2, "7"}, {3, "7"}, {4, "7"}, {5, "7"}, {6, "7"}}));
+  ASSERT_EQ(locks.Count(), 10u);
+  Cycle();  // attaches
+  emulator.memory.reads.clear();
+  EXPECT_EQ(Cycle().locksWritten, 10u);
+  EXPECT_EQ(emulator.memory.reads, std::vector<uint64_t>{kSlot2P});
+
+  FakeEmulator refused;
+  refused.opener.accessDenied = true;
+  refused.port.answers = true;
+  refused.port.words[kSlot2P] = kRecord;
+  EXPECT_EQ(HoldLocks(locks, refused.Access(), Search::IfDetached).locksWritten, 10u);
+  EXPECT_EQ(refused.port.readRequests, 1);
+  EXPECT_EQ(refused.port.writeRequests, 1);
+  EXPECT_EQ(refused.port.reads, std::vector<uint32_t>{kSlot2P});
+  EXPECT_EQ(refused.port.words.at(kConsoleMemoryBase + kRecord + 0x81C), 256u);
+}
+
+// The reads of a cycle run without the table; a lock ended meanwhile is not
+// written once Unlock has returned, and the others are.
+TEST_F(LockTableTest, ALockEndedWhileACycleReadsIsNotWritten) {
+  class UnlockingRoute final : public ConsoleRoute {
+   public:
+    UnlockingRoute(LockTable& locks, RowId row) : locks_(locks), row_(row) {}
+    void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const override {
+      locks_.Unlock(row_);  // as the user-interface thread may, at this moment
+      for (size_t i = 0; i < addresses.size(); ++i) values[i] = kRecord;
+    }
+    bool Write(std::span<const WordWrite> words) const override {
+      written.insert(written.end(), words.begin(), words.end());
+      return true;
+    }
+    mutable std::vector<WordWrite> written;
+
+   private:
+    LockTable& locks_;
+    RowId row_;
+  };
+  const RowId stun = Row(WindowName::Player2P, "满眩晕");
+  Lock(fullHealth);
+  Lock(stun);
+  const auto route = std::make_shared<UnlockingRoute>(locks, fullHealth);
+  EXPECT_EQ(locks.WriteLocks(ConsoleMemory(route)), 1u);
+  ASSERT_EQ(route->written.size(), 1u);
+  EXPECT_NE(route->written[0].address, kHealth);
+  EXPECT_TRUE(locks.IsLocked(stun));
+}
+
+// A cycle that walks a long process list holds nothing the windows need: the
+// frames, the menu and the keys ask the table meanwhile.
+TEST_F(LockTableTest, TheTableAnswersWhileACycleLooksForTheEmulator) {
+  Lock(fullHealth);
+  emulator.processes.walkTime = std::chrono::milliseconds(300);
+  std::thread cycle([&] { Cycle(); });
+  while (!emulator.processes.walking) std::this_thread::yield();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(locks.IsLocked(fullHealth));
+  EXPECT_EQ(locks.Count(), 1u);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  cycle.join();
+  EXPECT_LT(waited, std::chrono::milliseconds(20));
+  EXPECT_EQ(emulator.memory.Word(kHealth), 256u);
+}
+
+// Through the port, a lock holds only under the game it was first written
+// under: another game's words at the same addresses are that game's.
+TEST(LockCycle, ThroughThePortALockPausesUnderAnotherGame) {
+  FakeEmulator emulator;
+  emulator.opener.accessDenied = true;
+  emulator.port.answers = true;
+  emulator.port.words[kSlot2P] = kRecord;
+  constexpr uint32_t kPortHealth = kConsoleMemoryBase + kRecord + 0x81C;
+  LockTable locks;
+  const RowId fullHealth = Row(WindowName::Player2P, "满血");
+  PressOutcome refusal;
+  locks.Lock(fullHealth, ActionOf(fullHealth), Boxes({}), refusal);
+  struct Step {
+    std::string serial;
+    bool held;
+  };
+  const Step steps[] = {{"SLPS-25000", true}, {"SLUS-21000", false}, {"", false}, {"SLPS-25000", true}};
+  for (const Step& step : steps) {
+    emulator.port.serial = step.serial;
+    emulator.port.words[kPortHealth] = 12;
+    const LockCycle cycle = HoldLocks(locks, emulator.Access(), Search::IfDetached);
+    EXPECT_EQ(cycle.locksWritten, step.held ? 1u : 0u) << step.serial;
+    EXPECT_EQ(emulator.port.words[kPortHealth], step.held ? 256u : 12u) << step.serial;
+    EXPECT_EQ(locks.Count(), 1u);
+  }
+}
+
 // A modern emulator tells its base in EEmem, read afresh every cycle: a base
 // that goes, comes back or moves is followed without a restart.
 TEST(LockCycle, FollowsTheExportedBaseAsItMoves) {
@@ -163,10 +294,11 @@ TEST(LockCycle, FollowsTheExportedBaseAsItMoves) {
   load(kFirst);
   LockTable locks;
   const RowId fullHealth = Row(WindowName::Player2P, "满血");
-  locks.Lock(fullHealth, ActionOf(fullHealth), Boxes({}));
+  PressOutcome refusal;
+  locks.Lock(fullHealth, ActionOf(fullHealth), Boxes({}), refusal);
   const auto cycleWrites = [&] {
     emulator.memory.writes.clear();
-    locks.RunCycle(emulator.Access(), Search::IfDetached);
+    HoldLocks(locks, emulator.Access(), Search::IfDetached);
     return emulator.memory.writes;
   };
   using Writes = std::vector<uint64_t>;

@@ -67,7 +67,9 @@ TEST_F(MemoryActionTest, WritesConstantsAndBoxValuesInOrder) {
   EXPECT_EQ(emulator.memory.writes, order);
 }
 
-TEST_F(MemoryActionTest, ReadsTheSlotAfreshForEveryWriteBeforeTheFirstWrite) {
+// A slot that several writes follow is read once, afresh for every press,
+// and before the first write.
+TEST_F(MemoryActionTest, ReadsEachSlotOnceAndBeforeTheFirstWrite) {
   using Access = FakeMemory::Access;
   const MemoryAction action{
       {PointerTarget("203D3E20", "20000120"), IntConstant(1)},
@@ -78,7 +80,7 @@ TEST_F(MemoryActionTest, ReadsTheSlotAfreshForEveryWriteBeforeTheFirstWrite) {
   std::copy_if(emulator.memory.accesses.begin(), emulator.memory.accesses.end(), std::back_inserter(console),
                [](const Access& access) { return testing::InConsoleMemory(access.address); });
   const std::vector<Access> expected = {
-      {Access::Read, kSlot}, {Access::Read, kSlot}, {Access::Write, 0x20110120}, {Access::Write, 0x20110124}};
+      {Access::Read, kSlot}, {Access::Write, 0x20110120}, {Access::Write, 0x20110124}};
   EXPECT_EQ(console, expected);
   emulator.memory.SetWord(kSlot, 0x00200000);  // the game moved the record
   Press(action);
@@ -173,13 +175,33 @@ TEST_F(MemoryActionTest, AFailedWriteIsReportedAsSuch) {
   EXPECT_EQ(Press(action).status, PressStatus::WriteFailed);
 }
 
+// Once the targets are known, a word the emulator refuses does not keep the
+// others of the row from being written.
+TEST_F(MemoryActionTest, AWriteThatFailsLeavesTheOtherWordsWritten) {
+  const MemoryAction action{
+      {PointerTarget("203D3E20", "20000120"), IntConstant(1)},
+      {PointerTarget("203D3E20", "20000124"), IntConstant(2)},
+      {PointerTarget("203D3E20", "20000128"), IntConstant(3)},
+  };
+  emulator.memory.refusedWrites = {0x20110120};
+  EXPECT_EQ(Press(action).status, PressStatus::WriteFailed);
+  EXPECT_EQ(emulator.memory.Word(0x20110120), std::nullopt);
+  EXPECT_EQ(emulator.memory.Word(0x20110124), 2u);
+  EXPECT_EQ(emulator.memory.Word(0x20110128), 3u);
+}
+
 // An emulator run as administrator cannot be opened by a trainer that is not.
 TEST_F(MemoryActionTest, AnEmulatorThatRefusesAccessIsReportedAsSuch) {
   emulator.opener.accessDenied = true;
   const MemoryAction action{{FixedAddress("2067D314"), IntConstant(3)}};
   EXPECT_EQ(Press(action).status, PressStatus::AccessDenied);
   EXPECT_TRUE(emulator.memory.accesses.empty());
+  // Started again without administrator rights:
+  emulator.Stop();
+  emulator.Elapse(EmulatorAttachment::kLivenessInterval);
+  EXPECT_EQ(Press(action).status, PressStatus::NothingWritten);
   emulator.opener.accessDenied = false;
+  emulator.Start();
   EXPECT_EQ(Press(action).status, PressStatus::Written);
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/lock_table.h"
 #include "fake_emulator.h"
 #include "fake_window_ui.h"
 #include "shell/press.h"
@@ -118,6 +119,7 @@ constexpr std::string_view kOtherBoxText = "-9";
 // its own in every field the rows write.
 struct Game {
   FakeEmulator emulator;
+  LockTable locks;
 
   Game() {
     for (const Player& player : kPlayers) {
@@ -140,7 +142,7 @@ struct Game {
     emulator.memory.writes.clear();
     const int button = ButtonNumber(player.window, caption);
     EXPECT_NE(button, 0) << caption;
-    PressButton(player.window, button, emulator.Access(), ui);
+    PressButton(player.window, button, emulator.Access(), locks, ui);
     return ui;
   }
   FakeWindowUi Press(const Player& player, const RowCase& row) { return Press(player, row.caption, row.typed); }
@@ -168,8 +170,8 @@ std::vector<Access> ReadsResolving(const Player& player, uint32_t field) {
 }
 
 // Every word lands in the window's own record and nowhere else; every
-// target is resolved, each with a fresh read of the slot, before the first
-// write; the writes follow the table's order.
+// target is resolved, with one fresh read of each word it follows, before
+// the first write; the writes follow the table's order.
 TEST(PlayerRows, EveryRowWritesItsWordsIntoItsOwnPlayersRecord) {
   for (const Player& player : kPlayers) {
     Game game;
@@ -182,8 +184,9 @@ TEST(PlayerRows, EveryRowWritesItsWordsIntoItsOwnPlayersRecord) {
       for (const auto& [field, word] : row.writes) {
         const uint32_t address = FieldAddress(player, field);
         for (uint32_t i = 0; i < 4; ++i) expectedBytes[address + i] = static_cast<uint8_t>(word >> (8 * i));
-        const auto reads = ReadsResolving(player, field);
-        expectedAccesses.insert(expectedAccesses.end(), reads.begin(), reads.end());
+        for (const Access& read : ReadsResolving(player, field)) {
+          if (std::ranges::find(expectedAccesses, read) == expectedAccesses.end()) expectedAccesses.push_back(read);
+        }
         writes.push_back({Access::Write, address});
       }
       expectedAccesses.insert(expectedAccesses.end(), writes.begin(), writes.end());

@@ -38,9 +38,10 @@ TEST(Press, MenuAndChooserButtonsOpenTheirWindows) {
       SCOPED_TRACE(std::string(c.caption) + (running ? ", emulator running" : ", no emulator"));
       FakeEmulator emulator;
       if (!running) emulator.Stop();
+      LockTable locks;
       FakeWindowUi ui;
       EXPECT_EQ(ButtonNumber(c.window, c.caption), c.button);
-      PressButton(c.window, c.button, emulator.Access(), ui);
+      PressButton(c.window, c.button, emulator.Access(), locks, ui);
       EXPECT_EQ(ui.opened, std::vector{c.opens});
       EXPECT_TRUE(ui.messages.empty());
       EXPECT_EQ(emulator.processes.walks, 0);
@@ -57,15 +58,18 @@ TEST(Press, AnEmulatorThatRefusesAccessIsToldOnce) {
   emulator.opener.accessDenied = true;
   LockTable locks;
   const int fullHealth = ButtonNumber(WindowName::Player1P, "满血");
+  PressOutcome refusal;
   locks.Lock({WindowName::Player1P, fullHealth}, *MemoryActionOf(WindowName::Player1P, fullHealth),
-             [](int) { return std::string(); });
-  EXPECT_EQ(locks.RunCycle(emulator.Access(), Search::IfDetached).console, ConsoleStatus::AccessDenied);
+             [](int) { return std::string(); }, refusal);
+  EXPECT_EQ(HoldLocks(locks, emulator.Access(), Search::IfDetached).console, ConsoleStatus::AccessDenied);
   FakeWindowUi ui;
   for (const std::string_view caption : {"满血", "死亡", "浮空开"}) {
-    PressButton(WindowName::Player1P, ButtonNumber(WindowName::Player1P, caption), emulator.Access(), ui);
+    PressButton(WindowName::Player1P, ButtonNumber(WindowName::Player1P, caption), emulator.Access(), locks, ui);
   }
   EXPECT_EQ(ui.messages, std::vector<std::string>{std::string(kNoAccessMessage)});
-  EXPECT_EQ(kNoAccessMessage, "无法访问模拟器进程。如果模拟器以管理员身份运行，请也以管理员身份运行本修改器。");
+  EXPECT_EQ(kNoAccessMessage,
+            "无法访问模拟器进程。如果模拟器以管理员身份运行，请也以管理员身份运行本修改器，"
+            "或在模拟器的“设置 → 高级”中启用 PINE。");
   EXPECT_TRUE(ui.hints.empty());
   EXPECT_TRUE(emulator.memory.writes.empty());
 }
@@ -78,8 +82,9 @@ TEST(Press, ANumberWithoutARowDoesNothing) {
   for (const auto& [window, button] : missing) {
     SCOPED_TRACE(button);
     FakeEmulator emulator;
+    LockTable locks;
     FakeWindowUi ui;
-    PressButton(window, button, emulator.Access(), ui);
+    PressButton(window, button, emulator.Access(), locks, ui);
     EXPECT_TRUE(ui.ShowedNothing());
     EXPECT_TRUE(ui.boxesRead.empty());
     EXPECT_EQ(emulator.processes.walks, 0);

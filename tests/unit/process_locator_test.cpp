@@ -9,30 +9,34 @@ namespace {
 
 using testing::FakeProcessSource;
 
-TEST(ProcessLocator, MatchesTheWholeImageNameInAnyLetterCase) {
+TEST(ProcessLocator, MatchesAWholeEmulatorNameInAnyLetterCase) {
   struct Case {
     std::string_view listed;
     bool matches;
   };
   const Case cases[] = {
-      {"PCSX2.exe", true},       {"pcsx2.EXE", true},   {"PcSx2.ExE", true},
-      {"PCSX2", false},          {"PCSX2.exe2", false}, {"xPCSX2.exe", false},
-      {"PCSX2.exe.bak", false},  {"PCSX2.com", false},  {"pcsx2-qt.exe", false},
-      {" PCSX2.exe", false},     {"", false},
+      {"PCSX2.exe", true},           {"pcsx2.EXE", true},             {"PcSx2.ExE", true},
+      {"pcsx2-qt.exe", true},        {"PCSX2-QT.EXE", true},          {"pcsx2-qtx64.exe", true},
+      {"pcsx2-qtx64-avx2.exe", true}, {"pcsx2-qtx64-sse4.exe", true}, {"pcsx2x64.exe", true},
+      {"pcsx2x64-avx2.exe", true},   {"pcsx2-avx2.exe", true},
+      {"PCSX2", false},              {"PCSX2.exe2", false},           {"xPCSX2.exe", false},
+      {"PCSX2.exe.bak", false},      {"PCSX2.com", false},            {"PCSX2x.exe", false},
+      {"pcsx2-qt.exe.bak", false},   {"pcsx2-qt", false},             {"pcsx2-qtx64-avx512.exe", false},
+      {"pcsx2-", false},             {" PCSX2.exe", false},           {"", false},
   };
   for (const Case& c : cases) {
     FakeProcessSource source;
     source.processes = {{4, "System"}, {900, std::string(c.listed)}};
-    EXPECT_EQ(FindProcessId(source, kEmulatorImageName), c.matches ? 900u : 0u) << c.listed;
-    EXPECT_EQ(IsProcessRunning(source, kEmulatorImageName), c.matches) << c.listed;
+    EXPECT_EQ(FindProcessId(source, kEmulatorImageNames), c.matches ? 900u : 0u) << c.listed;
+    EXPECT_EQ(IsProcessRunning(source, kEmulatorImageNames), c.matches) << c.listed;
   }
 }
 
-TEST(ProcessLocator, GivesTheFirstOfTwoInPlatformOrder) {
+TEST(ProcessLocator, GivesTheFirstInPlatformOrderWhateverItsName) {
   FakeProcessSource source;
-  source.processes = {{10, "a.exe"}, {31, "pcsx2.exe"}, {12, "PCSX2.exe"}};
-  EXPECT_EQ(FindProcessId(source, "PCSX2.exe"), 31u);
-  EXPECT_TRUE(IsProcessRunning(source, "PCSX2.exe"));
+  source.processes = {{10, "a.exe"}, {31, "pcsx2-qt.exe"}, {12, "PCSX2.exe"}};
+  EXPECT_EQ(FindProcessId(source, kEmulatorImageNames), 31u);
+  EXPECT_TRUE(IsProcessRunning(source, kEmulatorImageNames));
 }
 
 TEST(ProcessLocator, NoProcessOrUnreadableListGivesZeroAndFalse) {
@@ -41,16 +45,16 @@ TEST(ProcessLocator, NoProcessOrUnreadableListGivesZeroAndFalse) {
   FakeProcessSource unreadable;
   unreadable.unreadable = true;
   for (const FakeProcessSource* source : {&none, &unreadable}) {
-    EXPECT_EQ(FindProcessId(*source, kEmulatorImageName), 0u);
-    EXPECT_FALSE(IsProcessRunning(*source, kEmulatorImageName));
+    EXPECT_EQ(FindProcessId(*source, kEmulatorImageNames), 0u);
+    EXPECT_FALSE(IsProcessRunning(*source, kEmulatorImageNames));
   }
 }
 
 TEST(ProcessLocator, EveryLookupWalksAFreshList) {
   FakeProcessSource source;
-  EXPECT_FALSE(IsProcessRunning(source, kEmulatorImageName));
+  EXPECT_FALSE(IsProcessRunning(source, kEmulatorImageNames));
   source.processes = {{55, "PCSX2.exe"}};
-  EXPECT_TRUE(IsProcessRunning(source, kEmulatorImageName));
+  EXPECT_TRUE(IsProcessRunning(source, kEmulatorImageNames));
   EXPECT_EQ(source.walks, 2);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/lock_table.h"
 #include "fake_emulator.h"
 #include "fake_window_ui.h"
 #include "shell/press.h"
@@ -63,10 +64,11 @@ TEST(ThirdPlayerCheck, OpensTheWindowUnlessTheModeWordReadsZeroTwice) {
     }
     FakeEmulator emulator;
     Prepare(emulator, c);
+    LockTable locks;
     FakeWindowUi ui;
     const int button = ButtonNumber(WindowName::Chooser, "3p");
     EXPECT_EQ(button, 3);
-    PressButton(WindowName::Chooser, button, emulator.Access(), ui);
+    PressButton(WindowName::Chooser, button, emulator.Access(), locks, ui);
     const bool opens = c.verdict == ThirdPlayerVerdict::OpenWindow;
     const bool refuses = c.verdict == ThirdPlayerVerdict::ShowRefusal;
     EXPECT_EQ(ui.opened, opens ? std::vector{WindowName::Player3P} : std::vector<WindowName>{});

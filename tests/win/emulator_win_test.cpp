@@ -27,7 +27,7 @@ constexpr uint64_t kFirstPlayerHealth = 0x20100000 + 0x81C;
 
 TEST(ToolhelpProcessSource, FindsTheEmulatorByImageNameWithLetterCaseIgnored) {
   // The stand-in runs under each name in turn, alone; only a name equal to
-  // PCSX2.exe apart from letter case is the emulator.
+  // one of the emulator's names, letter case apart, is the emulator.
   struct Case {
     const wchar_t* runsAs;  // a copy's name, or nullptr for the stand-in as built
     bool isEmulator;
@@ -35,7 +35,10 @@ TEST(ToolhelpProcessSource, FindsTheEmulatorByImageNameWithLetterCaseIgnored) {
   const Case cases[] = {
       {nullptr, true},
       {L"pcsx2.EXE", true},
+      {L"pcsx2-qt.exe", true},
+      {L"PCSX2-QTX64-AVX2.exe", true},
       {L"PCSX2x.exe", false},
+      {L"pcsx2-qt.exe.bak", false},
       {L"PCSX2.exe.bak", false},
       {L"xPCSX2.exe", false},
   };
@@ -49,10 +52,8 @@ TEST(ToolhelpProcessSource, FindsTheEmulatorByImageNameWithLetterCaseIgnored) {
     }
     const ChildProcess child(exe, L"");
     ASSERT_TRUE(child.WaitForWindow(kStandInClass));  // it runs, so a miss is the name's doing
-    for (const std::string_view asked : {"PCSX2.exe", "pcsx2.EXE"}) {
-      EXPECT_EQ(FindProcessId(processes, asked), c.isEmulator ? child.Id() : 0u) << asked;
-      EXPECT_EQ(IsProcessRunning(processes, asked), c.isEmulator) << asked;
-    }
+    EXPECT_EQ(FindProcessId(processes, kEmulatorImageNames), c.isEmulator ? child.Id() : 0u);
+    EXPECT_EQ(IsProcessRunning(processes, kEmulatorImageNames), c.isEmulator);
   }
 }
 
@@ -60,7 +61,7 @@ TEST(WindowsEmulatorProcess, WordsRoundTripInTheEmulatorLittleEndian) {
   const ChildProcess standIn(StandInExe(), L"");
   ASSERT_TRUE(standIn.WaitForWindow(kStandInClass));
   const ToolhelpProcessSource processes;
-  const uint32_t id = FindProcessId(processes, kEmulatorImageName);
+  const uint32_t id = FindProcessId(processes, kEmulatorImageNames);
   ASSERT_EQ(id, standIn.Id());
   const OpenedProcess opened = WindowsProcessOpener().Open(id);
   ASSERT_TRUE(opened.process);
@@ -110,8 +111,8 @@ TEST(WindowsEmulatorProcess, AnEndedOrUnknownProcessIsNoEmulator) {
   ASSERT_TRUE(opened.process);
   standIn.Kill();
   const ToolhelpProcessSource processes;
-  EXPECT_EQ(FindProcessId(processes, kEmulatorImageName), 0u);
-  EXPECT_FALSE(IsProcessRunning(processes, kEmulatorImageName));
+  EXPECT_EQ(FindProcessId(processes, kEmulatorImageNames), 0u);
+  EXPECT_FALSE(IsProcessRunning(processes, kEmulatorImageNames));
   // The handle outlives the process: it tells that the process has ended.
   EXPECT_FALSE(opened.process->IsRunning());
   EXPECT_EQ(ReadInt32(*opened.process, kFirstPlayerSlot), std::nullopt);

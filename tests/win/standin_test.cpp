@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "emulator/console_memory.h"
+#include "emulator/port_messages.h"
 #include "standin/decoy.h"
 #include "standin/game_frame.h"
 #include "standin/game_records.h"
@@ -56,6 +57,9 @@ bool WriteTo(HANDLE process, uint64_t address, uint32_t word) {
 }
 
 TEST(StandInOptions, SetTheModeAndWordsAndRefuseAnythingElse) {
+  // The serial goes out with a NUL after it, within the reply's bound.
+  const std::string kLongestSerial(kMaxPortText - 1, 'S');
+  const std::string kTooLongSerial(kMaxPortText, 'S');
   const auto with = [](auto change) {
     Options options;
     change(options);
@@ -81,6 +85,26 @@ TEST(StandInOptions, SetTheModeAndWordsAndRefuseAnythingElse) {
       {{"--mode", "-1", "--slot2", "FFFFFFFF"},
        with([](Options& o) { o.thirdPlayerMode = o.playerSlots[1] = 0xFFFFFFFF; })},
       {{"--mode", "2", "--mode", "3"}, with([](Options& o) { o.thirdPlayerMode = 3; })},
+      {{"--unexported", "--pine"}, with([](Options& o) {
+         o.memory = MemoryMode::Unexported;
+         o.port = 28011;
+       })},
+      {{"--pine-port", "28111", "--no-game", "--serial", "SLUS-20000"}, with([](Options& o) {
+         o.port = 28111;
+         o.gameRuns = false;
+         o.serial = "SLUS-20000";
+       })},
+      {{"--serial", std::string_view(kLongestSerial)}, with([&](Options& o) { o.serial = kLongestSerial; })},
+      {{"--serial", ""}, with([](Options& o) { o.serial = ""; })},
+      {{"--pine-port", "65535"}, with([](Options& o) { o.port = 65535; })},
+      {{"--pine-port", "0"}, std::nullopt},
+      {{"--pine-port", "65536"}, std::nullopt},
+      {{"--pine-port", "0x100"}, std::nullopt},
+      {{"--pine-port"}, std::nullopt},
+      {{"--pine", "28011"}, std::nullopt},
+      {{"--serial"}, std::nullopt},
+      {{"--serial", std::string_view(kTooLongSerial)}, std::nullopt},
+      {{"--serial", "SLPS\t25000"}, std::nullopt},
       {{"--slot1"}, std::nullopt},
       {{"--slot1", "0x"}, std::nullopt},
       {{"--slot1", "xyz"}, std::nullopt},

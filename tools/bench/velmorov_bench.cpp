@@ -8,6 +8,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -82,7 +83,8 @@ constexpr int kComboSamples = 201;
 constexpr DWORD kComboGapMilliseconds = 60;
 
 constexpr size_t kCpuLocks = 10;
-constexpr DWORD kCpuMilliseconds = 5000;
+constexpr DWORD kCpuMilliseconds = 10000;
+constexpr double kIdleCpuGoalMillis = 1;
 
 // Host addresses of the stand-in's words (legacy layout: console address g
 // lies at g): the first player's slot, and a word whose default value a
@@ -132,8 +134,24 @@ std::vector<LockableRow> DistinctLocks(EmulatorAttachment& attachment) {
   return distinct;
 }
 
+// Rows of the first player's window whose every word lies in its record,
+// one offset from its slot: a cycle of them reads that slot alone.
+std::vector<LockableRow> OnFirstPlayersRecord(std::span<const LockableRow> rows, size_t count) {
+  std::vector<LockableRow> chosen;
+  for (const LockableRow& row : rows) {
+    const bool inRecord = row.id.window == WindowName::Player1P &&
+                          std::ranges::all_of(row.action->Writes(), [](const MemoryWrite& write) {
+                            return write.target.IsPointer() && write.target.offsets[1].empty();
+                          });
+    if (inRecord && chosen.size() < count) chosen.push_back(row);
+  }
+  if (chosen.size() < count) throw std::logic_error("too few rows write distinct words of one record");
+  return chosen;
+}
+
 void LockAll(LockTable& locks, std::span<const LockableRow> rows) {
-  for (const LockableRow& row : rows) locks.Lock(row.id, *row.action, OneInEveryBox);
+  PressOutcome refusal;
+  for (const LockableRow& row : rows) locks.Lock(row.id, *row.action, OneInEveryBox, refusal);
   if (locks.Count() != rows.size()) throw std::logic_error("a lock replaced another");
 }
 
@@ -177,7 +195,7 @@ int32_t HoldLowest(HWND standInWindow, const ProcessSource& processes, const Pro
                    DWORD cycleMilliseconds) {
   LockTable locks;
   const LockableRow health = PlayerRow(WindowName::Player1P, "满血");
-  locks.Lock(health.id, *health.action, NoBoxes);
+  LockAll(locks, std::span(&health, 1));
   EmulatorAttachment attachment(processes, opener);
   const LockWorker worker(locks, attachment, cycleMilliseconds);
   if (!worker.Running()) throw std::runtime_error("the lock worker did not start");
@@ -187,7 +205,7 @@ int32_t HoldLowest(HWND standInWindow, const ProcessSource& processes, const Pro
   return TakeLowestHealth(standInWindow);
 }
 
-void HoldLocks(Report& report) {
+void MeasureHolding(Report& report) {
   const testing::ChildProcess standIn(testing::StandInExe(), L"--damage " + std::to_wstring(kDamage));
   const HWND window = standIn.WaitForWindow(testing::kStandInClass);
   if (!window) throw std::runtime_error("the stand-in shows no window");
@@ -253,14 +271,25 @@ void TimeAgainstFloors(Report& report, const e2e::StandIn& standIn) {
   const std::vector<LockableRow> distinct = DistinctLocks(attachment);
   // Each table is filled once and stays put for its timings.
   std::vector<std::unique_ptr<LockTable>> tables;
+  struct LockSet {
+    std::string name;
+    std::vector<LockableRow> rows;
+  };
+  std::vector<LockSet> lockSets;
   for (size_t wanted : kLockCounts) {
     const size_t count = std::min(wanted, distinct.size());
-    LockTable& locks = *tables.emplace_back(std::make_unique<LockTable>());
-    LockAll(locks, std::span(distinct).first(count));
     std::string name = "lock cycle, " + Plural(count, "lock");
     if (count < wanted) name += " (" + std::to_string(wanted) + " asked; no more rows write distinct words)";
-    measures.push_back({name, [&locks, count](EmulatorAttachment& emulator) {
-                          if (locks.RunCycle(emulator, Search::IfDetached).written != count) {
+    lockSets.push_back({name, {distinct.begin(), distinct.begin() + static_cast<std::ptrdiff_t>(count)}});
+  }
+  lockSets.push_back({"lock cycle, " + Plural(kCpuLocks, "lock") + " on player 1's record alone",
+                      OnFirstPlayersRecord(distinct, kCpuLocks)});
+  for (const LockSet& set : lockSets) {
+    const size_t count = set.rows.size();
+    LockTable& locks = *tables.emplace_back(std::make_unique<LockTable>());
+    LockAll(locks, set.rows);
+    measures.push_back({set.name, [&locks, count](EmulatorAttachment& emulator) {
+                          if (HoldLocks(locks, emulator, Search::IfDetached).locksWritten != count) {
                             throw std::runtime_error("a lock cycle left a lock unwritten");
                           }
                         }, {}});
@@ -334,8 +363,13 @@ void TimeCrowds(Report& report, const e2e::StandIn& standIn) {
   }
 }
 
+struct WorkerCost {
+  double cpuMillis;  // over the whole span
+  long wakeUps;
+};
+
 // The benchmark's own process while only a lock worker works in it.
-double LockWorkerCpu(size_t lockCount) {
+WorkerCost LockWorkerCost(size_t lockCount) {
   const ToolhelpProcessSource processes;
   const WindowsProcessOpener opener;
   EmulatorAttachment attachment(processes, opener);
@@ -345,10 +379,13 @@ double LockWorkerCpu(size_t lockCount) {
   LockAll(locks, std::span(distinct).first(lockCount));
   // The worker attaches afresh, as the trainer's does.
   EmulatorAttachment workerAttachment(processes, opener);
-  const LockWorker worker(locks, workerAttachment);
+  std::atomic<long> wakeUps = 0;
+  const LockWorker worker(locks, workerAttachment, kLockCycleMilliseconds, [&wakeUps] { ++wakeUps; });
   if (!worker.Running()) throw std::runtime_error("the lock worker did not start");
   Sleep(kSettleMilliseconds);
-  return OwnCpuMillisPerSecond(kCpuMilliseconds);
+  const long settled = wakeUps;
+  const double perSecond = OwnCpuMillisPerSecond(kCpuMilliseconds);
+  return {perSecond * kCpuMilliseconds / 1000, wakeUps - settled};
 }
 
 // An idle trainer's lock machinery is a worker with no locks, so that is
@@ -356,14 +393,19 @@ double LockWorkerCpu(size_t lockCount) {
 void MeasureCpu(Report& report) {
   report.out() << "\n## Processor time of the lock machinery (user and kernel, over " << kCpuMilliseconds / 1000
                << " s)\n\n"
-               << "The benchmark's own process with only a lock worker at work. Under wine the wineserver's "
-                  "work for the cross-process calls is not counted.\n\n";
-  report.Row({"Locks", "CPU time per second", "Share of one core"});
-  report.Row({"---:", "---:", "---:"});
+               << "The benchmark's own process with only a lock worker at work; the worker counts its wake-ups "
+                  "for the benchmark. Under wine the wineserver's work for the cross-process calls is not "
+                  "counted.\n\n";
+  report.Row({"Locks", "CPU time", "Share of one core", "Wake-ups", "Goal"});
+  report.Row({"---:", "---:", "---:", "---:", "---"});
   for (size_t locks : {kCpuLocks, size_t{0}}) {
-    const double millis = LockWorkerCpu(locks);
-    report.Row({std::to_string(locks) + (locks == 0 ? " (an idle trainer)" : ""), Fixed(millis, 2) + " ms",
-                Fixed(millis / 10, 2) + " %"});
+    const WorkerCost cost = LockWorkerCost(locks);
+    const bool idle = locks == 0;
+    report.Row({std::to_string(locks) + (idle ? " (an idle trainer)" : ""), Fixed(cost.cpuMillis, 2) + " ms",
+                Fixed(cost.cpuMillis / kCpuMilliseconds * 100, 2) + " %", std::to_string(cost.wakeUps),
+                idle ? "<= " + Fixed(kIdleCpuGoalMillis, 0) + " ms, no wake-up: " +
+                           Verdict(cost.cpuMillis <= kIdleCpuGoalMillis && cost.wakeUps == 0)
+                     : ""});
   }
 }
 
@@ -468,7 +510,7 @@ int Run(const char* resultsPath) {
   report.out() << "# Velmorov benchmark\n\nMeasured under the stand-in emulator in one run; "
                   "a floor is the Windows calls alone, timed bare in the same run.\n\n";
   // Its own stand-in, whose game loop would only add noise to the timings.
-  HoldLocks(report);
+  MeasureHolding(report);
   {
     const e2e::StandIn standIn;
     TimeAgainstFloors(report, standIn);

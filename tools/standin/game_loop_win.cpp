@@ -19,7 +19,6 @@ std::unique_ptr<GameLoop> GameLoop::Start(const GuestMemory& memory, uint32_t da
   UniqueHandle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!stop) return nullptr;
   std::unique_ptr<GameLoop> loop(new GameLoop(memory, damage, std::move(stop)));
-  if (!loop->timer_) return nullptr;
   try {
     loop->thread_ = std::thread(&GameLoop::Run, loop.get());
   } catch (const std::system_error&) {

@@ -1,6 +1,7 @@
 // The stand-in emulator: a console memory where PCSX2 keeps it, seeded with
 // the game's pointer slots, an optional game loop that wears health down,
-// and a window that shows the words a trainer writes there. Tests and the run command start it in place of PCSX2.
+// a window that shows the words a trainer writes there, and the IPC port if
+// asked. Tests and the run command start it in place of PCSX2.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -15,6 +16,7 @@
 #include "standin/game_loop_win.h"
 #include "standin/game_records.h"
 #include "standin/options.h"
+#include "standin/port_listener_win.h"
 #include "standin/standin_window_win.h"
 
 namespace {
@@ -61,7 +63,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     loop = GameLoop::Start(memory, *options->damage);
     if (!loop) return Fail("The game loop cannot be started.", 1);
   }
-  const std::optional<int> exitCode =
-      RunStandInWindow(instance, show, {memory, console->HostBase(), options->memory, loop.get()});
+  std::unique_ptr<PortListener> port;
+  if (options->port) {
+    port = PortListener::Start(memory, {options->gameRuns, options->serial}, *options->port);
+    if (!port) return Fail("The IPC port cannot be opened: another program may listen on it.", 1);
+  }
+  const std::optional<int> exitCode = RunStandInWindow(
+      instance, show, {memory, console->HostBase(), options->memory, loop.get(), options->port, options->gameRuns});
   return exitCode ? *exitCode : Fail("The window cannot be created.", 1);
 }

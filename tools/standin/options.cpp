@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "emulator/port_messages.h"
+
 namespace velmorov::standin {
 
 const std::string_view kUsage =
@@ -18,11 +20,14 @@ const std::string_view kUsage =
     "--slot1 HEX, --slot2 HEX, --slot3 HEX: the player records (100000, 110000, 120000; 0: none)\n"
     "--match HEX: the match record (130000)\n"
     "--mode N: the third-player mode word (1; 0: no third player)\n"
-    "--damage N: a game loop that takes N health from each player 60 times a second (none)";
+    "--damage N: a game loop that takes N health from each player 60 times a second (none)\n"
+    "--pine: serve the emulator's IPC port on 127.0.0.1:28011; --pine-port N: on port N\n"
+    "--no-game: no game runs, so the port fails every request that reads or writes memory\n"
+    "--serial TEXT: the game's serial the port reports (SLPS-25000)";
 
 namespace {
 
-enum class Number : uint8_t { Hex, Decimal, Count };
+enum class Number : uint8_t { Hex, Decimal, Count, Port };
 
 // An option whose next argument is the word it sets.
 struct WordOption {
@@ -38,18 +43,29 @@ constexpr WordOption kWordOptions[] = {
     {"--match", Number::Hex, [](Options& o, uint32_t word) { o.matchSlot = word; }},
     {"--mode", Number::Decimal, [](Options& o, uint32_t word) { o.thirdPlayerMode = word; }},
     {"--damage", Number::Count, [](Options& o, uint32_t word) { o.damage = word; }},
+    {"--pine-port", Number::Port, [](Options& o, uint32_t word) { o.port = static_cast<uint16_t>(word); }},
 };
 
-struct ModeOption {
+// An option that stands alone.
+struct FlagOption {
   std::string_view name;
-  MemoryMode mode;
+  void (*set)(Options&);
 };
 
-constexpr ModeOption kModeOptions[] = {
-    {"--modern", MemoryMode::Modern},
-    {"--modern-empty", MemoryMode::ModernEmpty},
-    {"--unexported", MemoryMode::Unexported},
+constexpr FlagOption kFlagOptions[] = {
+    {"--modern", [](Options& o) { o.memory = MemoryMode::Modern; }},
+    {"--modern-empty", [](Options& o) { o.memory = MemoryMode::ModernEmpty; }},
+    {"--unexported", [](Options& o) { o.memory = MemoryMode::Unexported; }},
+    {"--pine", [](Options& o) { o.port = kDefaultPortNumber; }},
+    {"--no-game", [](Options& o) { o.gameRuns = false; }},
 };
+
+constexpr std::string_view kSerialOption = "--serial";
+
+// A serial the port can report: printable ASCII that fits its text with the NUL.
+bool IsSerial(std::string_view text) {
+  return text.size() < kMaxPortText && std::ranges::all_of(text, [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
 
 template <typename Row, size_t N>
 const Row* FindOption(const Row (&table)[N], std::string_view name) {
@@ -68,13 +84,18 @@ std::optional<T> WholeNumber(std::string_view text, int base) {
   return value;
 }
 
-// A hex word with or without "0x", a signed decimal word, or a decimal count
-// that a signed word can hold.
+// A hex word with or without "0x", a signed decimal word, a decimal count
+// that a signed word can hold, or a TCP port number.
 std::optional<uint32_t> ParseWord(std::string_view text, Number number) {
   switch (number) {
     case Number::Hex:
       if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
       return WholeNumber<uint32_t>(text, 16);
+    case Number::Port: {
+      const std::optional<uint16_t> port = WholeNumber<uint16_t>(text, 10);
+      if (!port || *port == 0) return std::nullopt;
+      return *port;
+    }
     case Number::Decimal:
     case Number::Count: {
       const std::optional<int32_t> value = WholeNumber<int32_t>(text, 10);
@@ -90,8 +111,13 @@ std::optional<uint32_t> ParseWord(std::string_view text, Number number) {
 std::optional<Options> ParseOptions(std::span<const std::string_view> args) {
   Options options;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (const ModeOption* mode = FindOption(kModeOptions, args[i])) {
-      options.memory = mode->mode;
+    if (const FlagOption* flag = FindOption(kFlagOptions, args[i])) {
+      flag->set(options);
+      continue;
+    }
+    if (args[i] == kSerialOption) {
+      if (i + 1 == args.size() || !IsSerial(args[i + 1])) return std::nullopt;
+      options.serial = args[++i];
       continue;
     }
     const WordOption* option = FindOption(kWordOptions, args[i]);

@@ -1,6 +1,6 @@
 // What the stand-in emulator is told on its command line: where its console
-// memory lies, what the game's pointer slots hold at start and whether a game
-// loop wears the players' health down.
+// memory lies, what the game's pointer slots hold at start, whether a game
+// loop wears the players' health down and whether it serves the IPC port.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace velmorov::standin {
@@ -30,6 +31,11 @@ struct Options {
   uint32_t thirdPlayerMode = 1;
   // Health taken from every present player each frame; no game loop without it.
   std::optional<uint32_t> damage;
+  // The emulator's IPC port on 127.0.0.1; none without --pine.
+  std::optional<uint16_t> port;
+  // Whether a game runs: without one the port fails every memory command.
+  bool gameRuns = true;
+  std::string serial = "SLPS-25000";
 
   bool operator==(const Options&) const = default;
 };

@@ -105,6 +105,8 @@ std::string StatusText(const StandInView& view) {
   }
   std::string status = text;
   if (view.loop) status += " Game loop: -" + std::to_string(view.loop->damage()) + " health a frame.";
+  if (view.port) status += " IPC port 127.0.0.1:" + std::to_string(*view.port) + ".";
+  if (!view.gameRuns) status += " No game runs.";
   return status;
 }
 

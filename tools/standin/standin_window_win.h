@@ -20,6 +20,8 @@ struct StandInView {
   uint64_t hostBase = 0;
   MemoryMode mode = MemoryMode::Legacy;
   GameLoop* loop = nullptr;  // null without --damage
+  std::optional<uint16_t> port;  // the IPC port it serves, if any
+  bool gameRuns = true;
 };
 
 // Shows the window and runs the message loop; gives the exit code, or

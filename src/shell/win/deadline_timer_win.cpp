@@ -25,9 +25,14 @@ bool DeadlineTimer::WaitUntil(Clock::time_point due, HANDLE stop) const {
   const auto left = std::chrono::ceil<TimerTicks>(due - Clock::now());
   // A negative due time counts from now; 0 is long past and signals at once.
   const LARGE_INTEGER dueTime{.QuadPart = -std::max<LONGLONG>(left.count(), 0)};
-  if (!SetWaitableTimer(timer_.get(), &dueTime, 0, nullptr, nullptr, FALSE)) return false;
-  const HANDLE handles[] = {stop, timer_.get()};
-  return WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
+  if (timer_ && SetWaitableTimer(timer_.get(), &dueTime, 0, nullptr, nullptr, FALSE)) {
+    const HANDLE handles[] = {stop, timer_.get()};
+    const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+    if (woken == WAIT_OBJECT_0) return false;
+    if (woken == WAIT_OBJECT_0 + 1) return true;
+  }
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+  return WaitForSingleObject(stop, static_cast<DWORD>(std::max<long long>(milliseconds, 0))) != WAIT_OBJECT_0;
 }
 
 }  // namespace velmorov

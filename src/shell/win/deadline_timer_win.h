@@ -19,11 +19,11 @@ class DeadlineTimer {
 
   DeadlineTimer();
 
-  explicit operator bool() const { return static_cast<bool>(timer_); }
   bool highResolution() const { return highResolution_; }
 
   // Waits until due, at once when due has passed; false when stop is set
-  // first or the timer cannot be set.
+  // first. Without a timer, or when it cannot be set or waited on, waits on
+  // stop alone for the milliseconds left, so a wait never fails for good.
   bool WaitUntil(Clock::time_point due, HANDLE stop) const;
 
  private:

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "emulator/console_port_win.h"
 #include "emulator/emulator_process_win.h"
 #include "emulator/process_list_win.h"
 #include "emulator/text_win.h"
@@ -31,7 +32,8 @@ void Run(HINSTANCE instance, int show) {
   InitCommonControlsEx(&controls);
   const ToolhelpProcessSource processes;
   const WindowsProcessOpener opener;
-  EmulatorAttachment emulator(processes, opener);
+  const std::unique_ptr<ConsolePort> port = OpenConsolePort();
+  EmulatorAttachment emulator(processes, opener, port.get());
   LockTable locks;
   // Ends before the attachment and the locks it uses.
   const LockWorker worker(locks, emulator);

@@ -8,6 +8,7 @@
 #include "actions/combo_recorder.h"
 #include "actions/combo_watcher.h"
 #include "shell/win/pad_reader_win.h"
+#include "shell/win/timer_resolution_win.h"
 
 namespace velmorov {
 
@@ -16,7 +17,7 @@ static_assert(sizeof(LPARAM) >= sizeof(PadButtons), "a recorded combo travels in
 PadWatcher::PadWatcher(const PadInterfaces& interfaces, PadPost fired)
     : interfaces_(interfaces), fired_(fired), stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       changed_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-  if (!interfaces_.Available() || !fired_.window || !stop_ || !changed_ || !timer_) return;
+  if (!interfaces_.Available() || !fired_.window || !stop_ || !changed_) return;
   thread_ = UniqueHandle(CreateThread(nullptr, 0, ThreadMain, this, 0, nullptr));
 }
 
@@ -58,57 +59,67 @@ void PadWatcher::EndRecording(unsigned number) {
 }
 
 DWORD WINAPI PadWatcher::ThreadMain(LPVOID self) {
-  try {
-    static_cast<PadWatcher*>(self)->Run();
-  } catch (...) {
-    // Out of memory: combos stop firing, keys and windows go on.
-  }
+  static_cast<PadWatcher*>(self)->Run();
   return 0;
 }
 
-// The orders are copied once a reading, so that the window thread never
-// waits for the pads. Readings follow a steady clock, as the lock cycles do.
-// Whatever is held when firing starts again, after a pause or a recording,
+bool PadWatcher::Orders::Any() const { return recording.window || !combos.empty(); }
+
+// Sleeps on the two events alone while nothing is asked; false once stopped.
+bool PadWatcher::WaitForOrders() {
+  while (!Copy().Any()) {
+    const std::array<HANDLE, 2> events{stop_.get(), changed_.get()};
+    if (WaitForMultipleObjects(2, events.data(), FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return false;
+  }
+  return true;
+}
+
+// Readings follow a steady clock, as the lock cycles do. The thread ends only
+// when it is stopped: a reading that throws (out of memory) is skipped.
+// Whatever is held when firing starts again, after a sleep or a recording,
 // fires nothing until it is pressed anew.
 void PadWatcher::Run() {
   using Clock = DeadlineTimer::Clock;
   const auto period = std::chrono::milliseconds(kPadReadMilliseconds);
+  TimerResolution resolution(!timer_.highResolution());
   PadReader reader(interfaces_);
   ComboWatcher watcher;
   std::optional<ComboRecorder> recorder;
   unsigned recordingNumber = 0;
-  auto deadline = Clock::now();
   for (;;) {
-    const Orders orders = Copy();
-    const bool recording = orders.recording.window != nullptr;
-    if (!recording) recorder.reset();
-    if (recording && (!recorder || recordingNumber != orders.recordingNumber)) {
-      recorder.emplace(Clock::now());
-      recordingNumber = orders.recordingNumber;
-    }
-    if (recording || orders.combos.empty()) watcher.Forget();
-    if (!recording && orders.combos.empty()) {
-      const std::array<HANDLE, 2> events{stop_.get(), changed_.get()};
-      if (WaitForMultipleObjects(2, events.data(), FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return;
-      deadline = Clock::now();
-      continue;
-    }
-    const PadStates pads = reader.Read();
-    if (recording) {
-      const RecordingStep step = recorder->Update(pads, Clock::now());
-      if (step.state != Recording::Waiting) {
-        EndRecording(recordingNumber);
-        PostMessageW(orders.recording.window, orders.recording.message, static_cast<WPARAM>(step.state),
-                     static_cast<LPARAM>(step.combo));
+    resolution.Lower();
+    watcher.Forget();
+    if (!WaitForOrders()) return;
+    resolution.Raise();
+    auto deadline = Clock::now();
+    for (Orders orders = Copy(); orders.Any(); orders = Copy()) {
+      try {
+        if (!orders.recording.window) {
+          recorder.reset();
+          for (const int id : watcher.Update(reader.Read(), orders.combos)) {
+            PostMessageW(fired_.window, fired_.message, static_cast<WPARAM>(id), 0);
+          }
+        } else {
+          if (!recorder || recordingNumber != orders.recordingNumber) recorder.emplace(Clock::now());
+          recordingNumber = orders.recordingNumber;
+          watcher.Forget();
+          Record(*recorder, reader.Read(), orders);
+        }
+      } catch (...) {
       }
-    } else {
-      for (const int id : watcher.Update(pads, orders.combos)) {
-        PostMessageW(fired_.window, fired_.message, static_cast<WPARAM>(id), 0);
-      }
+      deadline = std::max(deadline + period, Clock::now());
+      if (!timer_.WaitUntil(deadline, stop_.get())) return;
     }
-    deadline = std::max(deadline + period, Clock::now());
-    if (!timer_.WaitUntil(deadline, stop_.get())) return;
   }
+}
+
+// Posts the recording's end, once: the window thread's orders forget it.
+void PadWatcher::Record(ComboRecorder& recorder, const PadStates& pads, const Orders& orders) {
+  const RecordingStep step = recorder.Update(pads, DeadlineTimer::Clock::now());
+  if (step.state == Recording::Waiting) return;
+  EndRecording(orders.recordingNumber);
+  PostMessageW(orders.recording.window, orders.recording.message, static_cast<WPARAM>(step.state),
+               static_cast<LPARAM>(step.combo));
 }
 
 }  // namespace velmorov

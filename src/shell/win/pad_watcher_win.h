@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "actions/combo_recorder.h"
 #include "actions/combo_table.h"
 #include "emulator/unique_handle_win.h"
 #include "shell/win/deadline_timer_win.h"
@@ -50,10 +51,14 @@ class PadWatcher {
     std::vector<WatchedCombo> combos;
     PadPost recording;  // no window: none
     unsigned recordingNumber = 0;
+
+    bool Any() const;
   };
 
   static DWORD WINAPI ThreadMain(LPVOID self);
+  bool WaitForOrders();
   void Run();
+  void Record(ComboRecorder& recorder, const PadStates& pads, const Orders& orders);
   template <typename Change>
   void Order(Change change);
   Orders Copy();

@@ -202,7 +202,7 @@ void TrainerWindow::PressForFocus() {
 void TrainerWindow::Press(int button) {
   if (!IsWindowEnabled(window_)) return;
   hint_.Hide();
-  PressButton(name_, button, app_.emulator, *this);
+  PressButton(name_, button, app_.emulator, app_.locks, *this);
 }
 
 // A writing button's menu, from a right-click or from the context-menu key

@@ -1,0 +1,109 @@
+#include "standin/port_listener_win.h"
+
+#include <span>
+#include <vector>
+
+namespace velmorov::standin {
+
+namespace {
+
+bool ReceiveAll(SOCKET socket, std::span<std::byte> into) {
+  while (!into.empty()) {
+    const int got = recv(socket, reinterpret_cast<char*>(into.data()), static_cast<int>(into.size()), 0);
+    if (got <= 0) return false;
+    into = into.subspan(static_cast<size_t>(got));
+  }
+  return true;
+}
+
+bool SendAll(SOCKET socket, std::span<const std::byte> bytes) {
+  while (!bytes.empty()) {
+    const int sent = send(socket, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
+    if (sent <= 0) return false;
+    bytes = bytes.subspan(static_cast<size_t>(sent));
+  }
+  return true;
+}
+
+uint32_t LengthOf(std::span<const std::byte, 4> head) {
+  uint32_t length = 0;
+  for (size_t i = 4; i-- > 0;) length = length << 8 | std::to_integer<uint32_t>(head[i]);
+  return length;
+}
+
+SOCKET Listen(uint16_t portNumber) {
+  const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (listener == INVALID_SOCKET) return INVALID_SOCKET;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(portNumber);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener, SOMAXCONN) != 0) {
+    closesocket(listener);
+    return INVALID_SOCKET;
+  }
+  return listener;
+}
+
+}  // namespace
+
+std::unique_ptr<PortListener> PortListener::Start(const GuestMemory& memory, PortGame game, uint16_t portNumber) {
+  WSADATA data{};
+  if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return nullptr;
+  const SOCKET listener = Listen(portNumber);
+  if (listener == INVALID_SOCKET) {
+    WSACleanup();
+    return nullptr;
+  }
+  std::unique_ptr<PortListener> port(new PortListener(memory, std::move(game), listener));
+  port->thread_ = std::thread(&PortListener::Run, port.get());
+  return port;
+}
+
+PortListener::~PortListener() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    if (client_ != INVALID_SOCKET) shutdown(client_, SD_BOTH);
+  }
+  // Ends the accept the thread may wait in.
+  closesocket(listener_);
+  thread_.join();
+  WSACleanup();
+}
+
+// Like the emulator, one client at a time: the next is accepted only once
+// this one has gone.
+void PortListener::Run() {
+  for (;;) {
+    const SOCKET client = accept(listener_, nullptr, nullptr);
+    if (client == INVALID_SOCKET) return;
+    {
+      const std::lock_guard lock(mutex_);
+      if (stopping_) {
+        closesocket(client);
+        return;
+      }
+      client_ = client;
+    }
+    Serve(client);
+    const std::lock_guard lock(mutex_);
+    client_ = INVALID_SOCKET;
+    closesocket(client);
+  }
+}
+
+void PortListener::Serve(SOCKET client) const {
+  for (;;) {
+    std::vector<std::byte> request(4);
+    if (!ReceiveAll(client, request)) return;
+    const uint32_t length = LengthOf(std::span<const std::byte, 4>(request.data(), 4));
+    if (length < 4 || length > kLongestRequest) return;
+    request.resize(length);
+    if (!ReceiveAll(client, std::span(request).subspan(4))) return;
+    if (!SendAll(client, AnswerPortRequest(memory_, game_, request))) return;
+  }
+}
+
+}  // namespace velmorov::standin
