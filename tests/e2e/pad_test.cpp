@@ -209,9 +209,10 @@ TEST_F(PadTest, ARecordingGivesUpAfterTenSecondsAndCancelAndClearActOnTheCombo) 
 }
 
 // The pad thread sleeps on an event while no combo is set: over ten seconds
-// of a trainer with every window open, nobody asks XInput for a pad.
+// of a trainer whose key window has been open, nobody asks XInput for a pad.
 TEST_F(PadTest, WithNoComboSetNoPadIsRead) {
   PadRig rig;
+  ASSERT_TRUE(PressAndWaitUntilClosed(OpenHotkeyWindow(rig.trainer, rig.Button(L"满血")), L"取消"));
   Sleep(500);
   const LONG before = rig.pad.Reads();
   Sleep(10000);

@@ -430,7 +430,9 @@ std::vector<double> ComboFiringMillis(const e2e::StandIn& standIn) {
   for (int i = 0; i < kComboSamples; ++i) {
     standIn.WriteWord(address, ~write.value.bits);
     pad.Hold(0, fake_pad::kBack);
-    Sleep(kComboGapMilliseconds);
+    // A gap that steps through a reading interval, so that presses fall at
+    // every point between two readings.
+    Sleep(kComboGapMilliseconds + static_cast<DWORD>(i * 7) % (kPadReadMilliseconds + 1));
     const LONGLONG pressed = Ticks();
     pad.Hold(0, fake_pad::kBack | fake_pad::kA);
     while (standIn.ReadWord(address) != write.value.bits) {
