@@ -25,6 +25,7 @@
 #include "message_box.h"
 #include "remote_window.h"
 #include "row_menu.h"
+#include "screenshot.h"
 #include "standin_console.h"
 #include "trainer.h"
 #include "wait.h"
@@ -75,12 +76,32 @@ void ChooseKey(HWND dialog, const Key& key, std::wstring_view action) {
 
 void PressDialogButton(HWND dialog, std::wstring_view caption) { Click(ChildWithText(dialog, caption)); }
 
+// Presses the button that ends the window and waits until it is gone.
+::testing::AssertionResult ClosedWith(HWND dialog, std::wstring_view caption) {
+  PressDialogButton(dialog, caption);
+  if (WaitFor([&] { return !IsWindow(dialog); })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the hotkey window stays after " << Utf8(caption);
+}
+
+// Waits for the trainer's message box, checks that it is the usual one (OK
+// only, no icon, empty caption) with the text over owner, and presses OK.
+void ExpectMessageAndDismiss(const Trainer& trainer, HWND owner, std::wstring_view text) {
+  const HWND box = trainer.WaitForMessageBox();
+  const MessageBoxView view = ReadMessageBox(box);
+  EXPECT_PRED_FORMAT2(SameText, view.text, text);
+  EXPECT_EQ(view.owner, owner);
+  EXPECT_EQ(view.caption, L"");
+  EXPECT_EQ(view.buttonIds, std::vector<int>{IDOK});
+  EXPECT_FALSE(view.showsIcon);
+  PressOk(box);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); })) << "the message box stays";
+}
+
 // Sets the button's key through its window and waits until the window is gone.
 void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_view action) {
   const HWND dialog = OpenHotkeyWindow(trainer, button);
   ChooseKey(dialog, key, action);
-  PressDialogButton(dialog, L"确定");
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); })) << "the hotkey window stays";
+  ASSERT_TRUE(ClosedWith(dialog, L"确定"));
 }
 
 // The key pressed and let go on the keyboard, which sends it to the window
@@ -209,15 +230,9 @@ TEST_F(HotkeyTest, AKeyHeldElsewhereIsRefusedAndTheWindowStays) {
     const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
     ChooseKey(dialog, c.key, kPressChoice);
     PressDialogButton(dialog, L"确定");
-    const HWND box = trainer.WaitForMessageBox();
-    const MessageBoxView view = ReadMessageBox(box);
-    EXPECT_PRED_FORMAT2(SameText, view.text, kKeyTaken);
-    EXPECT_EQ(view.owner, dialog);
-    PressOk(box);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    ExpectMessageAndDismiss(trainer, dialog, kKeyTaken);
     EXPECT_TRUE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the hotkey window closed";
-    PressDialogButton(dialog, L"取消");
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    ASSERT_TRUE(ClosedWith(dialog, L"取消"));
   }
   UnregisterHotKey(nullptr, 1);
 
@@ -251,17 +266,14 @@ TEST_F(HotkeyTest, KeysTypedIntoTheWindowFireNothing) {
     ASSERT_TRUE(TypedInto(dialog, c.key));
     Sleep(300);
     EXPECT_EQ(Health(standIn), 12u) << "a key fired while it was typed";
-    PressDialogButton(dialog, L"确定");
     if (c.accepted) {
-      EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); })) << "the key was not taken";
+      EXPECT_TRUE(ClosedWith(dialog, L"确定"));
       EXPECT_EQ(FindMessageBox(trainer.id()), nullptr);
       continue;
     }
-    const HWND box = trainer.WaitForMessageBox();
-    EXPECT_PRED_FORMAT2(SameText, ReadMessageBox(box).text, kKeyTaken);
-    PressOk(box);
-    PressDialogButton(dialog, L"取消");
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    PressDialogButton(dialog, L"确定");
+    ExpectMessageAndDismiss(trainer, dialog, kKeyTaken);
+    ASSERT_TRUE(ClosedWith(dialog, L"取消"));
   }
 
   // Both keys work again once the window is gone.
@@ -269,6 +281,28 @@ TEST_F(HotkeyTest, KeysTypedIntoTheWindowFireNothing) {
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 0; })) << "死亡's key";
   Fire(standIn, kCtrlShiftF8);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == kFullHealth; })) << "满血's key";
+}
+
+// The keys are taken back when the window closes; one that another program
+// took meanwhile is refused with the usual message, and its row keeps none.
+TEST_F(HotkeyTest, AKeyAnotherProgramTookWhileTheWindowWasOpenIsDropped) {
+  const OptionedStandIn standIn(L"");
+  const Trainer trainer;
+  const HWND window = trainer.Show(Window::Player1P);
+  const HWND death = ButtonOf(window, Row1P(L"死亡"));
+  SetKey(trainer, death, kCtrlF7, kPressChoice);
+
+  const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
+  ASSERT_TRUE(RegisterHotKey(nullptr, 1, kCtrlF7.modifiers, kCtrlF7.virtualKey))
+      << "the trainer holds 死亡's key while the window is open";
+  PressDialogButton(dialog, L"取消");
+  ExpectMessageAndDismiss(trainer, window, kKeyTaken);
+  UnregisterHotKey(nullptr, 1);
+
+  EXPECT_TRUE(KeyIsFree(kCtrlF7)) << "the trainer took the key later";
+  const HWND reopened = OpenHotkeyWindow(trainer, death);
+  EXPECT_EQ(ShownKey(reopened), 0) << "死亡 still has the key";
+  EXPECT_TRUE(ClosedWith(reopened, L"取消"));
 }
 
 // A bare letter would be taken from every program. After the refusal the
@@ -280,15 +314,8 @@ TEST_F(HotkeyTest, ABareLetterIsRefusedAndTheNextKeyLandsInTheBox) {
   const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
   ASSERT_TRUE(TypedInto(dialog, kBareA));
   PressDialogButton(dialog, L"确定");
-  const HWND box = trainer.WaitForMessageBox();
-  const MessageBoxView view = ReadMessageBox(box);
-  EXPECT_PRED_FORMAT2(SameText, view.text, kBareKey);
-  EXPECT_EQ(view.owner, dialog);
-  EXPECT_EQ(view.caption, L"");
-  EXPECT_EQ(view.buttonIds, std::vector<int>{IDOK});
-  EXPECT_FALSE(view.showsIcon);
-  PressOk(box);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  SaveScreenshot(trainer.WaitForMessageBox(), "HotkeyWindow_bare_key");
+  ExpectMessageAndDismiss(trainer, dialog, kBareKey);
   ASSERT_TRUE(IsWindow(dialog)) << "the window closed";
 
   // No click on the box: the keys go where the window put the focus.
@@ -296,8 +323,8 @@ TEST_F(HotkeyTest, ABareLetterIsRefusedAndTheNextKeyLandsInTheBox) {
   SendKey(kCtrlF6);
   EXPECT_TRUE(WaitFor([&] { return ShownKey(dialog) == AsShown(kCtrlF6); }))
       << "the key box shows 0x" << std::hex << ShownKey(dialog);
-  PressDialogButton(dialog, L"确定");
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  SaveScreenshot(dialog, "HotkeyWindow");
+  ASSERT_TRUE(ClosedWith(dialog, L"确定"));
   SetHealth(standIn, 12);
   Fire(standIn, kCtrlF6);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == kFullHealth; }));
@@ -310,8 +337,7 @@ TEST_F(HotkeyTest, CancelSetsNothing) {
   const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
   EXPECT_FALSE(IsWindowEnabled(window)) << "the hotkey window is not modal";
   ChooseKey(dialog, kCtrlShiftF8, kLockChoice);
-  PressDialogButton(dialog, L"取消");
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  ASSERT_TRUE(ClosedWith(dialog, L"取消"));
   EXPECT_TRUE(IsWindowEnabled(window));
   EXPECT_TRUE(KeyIsFree(kCtrlShiftF8)) << "the trainer took the key";
 
@@ -334,14 +360,12 @@ TEST_F(HotkeyTest, TheWindowShowsTheRowsKeyAndClearRemovesIt) {
   EXPECT_EQ(LOWORD(Query(control, HKM_GETHOTKEY)), MAKEWORD(kCtrlShiftF8.virtualKey, kCtrlShiftF8.hotkeyFlags));
   EXPECT_EQ(Query(ChildWithText(dialog, kLockChoice), BM_GETCHECK), BST_CHECKED);
   EXPECT_EQ(Query(ChildWithText(dialog, kPressChoice), BM_GETCHECK), BST_UNCHECKED);
-  PressDialogButton(dialog, L"清除");
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  ASSERT_TRUE(ClosedWith(dialog, L"清除"));
   EXPECT_TRUE(KeyIsFree(kCtrlShiftF8)) << "the key was not given up";
 
   const HWND cleared = OpenHotkeyWindow(trainer, button);
   EXPECT_EQ(Query(FindWindowExW(cleared, nullptr, HOTKEY_CLASSW, nullptr), HKM_GETHOTKEY), 0);
-  PressDialogButton(cleared, L"取消");
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(cleared); }));
+  ASSERT_TRUE(ClosedWith(cleared, L"取消"));
 }
 
 TEST_F(HotkeyTest, AnEndedTrainerGivesItsKeysBack) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "emulator/text_win.h"
 #include "shell/row_commands.h"
@@ -122,12 +121,18 @@ void Hotkeys::Suspend() {
 bool Hotkeys::Resume() {
   if (!window_ || !suspended_) return true;
   suspended_ = false;
-  std::vector<RowId> lost;
-  for (const KeyBinding& binding : table_.Bindings()) {
-    if (!Register(window_, binding)) lost.push_back(binding.row);
+  bool all = true;
+  // A dropped binding leaves the table, and the next one takes its place.
+  for (size_t next = 0; next < table_.Bindings().size();) {
+    const KeyBinding& binding = table_.Bindings()[next];
+    if (Register(window_, binding)) {
+      ++next;
+    } else {
+      table_.Clear(binding.row);
+      all = false;
+    }
   }
-  for (const RowId row : lost) table_.Clear(row);
-  return lost.empty();
+  return all;
 }
 
 void Hotkeys::Clear(RowId row) {

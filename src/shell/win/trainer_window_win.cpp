@@ -205,11 +205,25 @@ void TrainerWindow::OnContextMenu(HWND control) {
   if (!command) return;
   if (*command == RowCommand::SetHotkey) {
     RunHotkeyDialog(app_, row, window_, *this);
-    tooltips_.SetText(control, TooltipFor(row, *action));
+    UpdateTooltips();
     return;
   }
   RunRowCommand(*command, row, app_.emulator, app_.locks, *this);
   ShowLockChange(app_.locks);
+}
+
+// Every row's, not only the one whose key was set: the rows whose keys
+// another program took while the key window was open have lost theirs. The
+// other windows' rows need none, as a window with writing buttons is only
+// ever opened over the menu and its chooser, which have none.
+void TrainerWindow::UpdateTooltips() const {
+  for (const ControlSpec& control : LayoutOf(name_).controls) {
+    if (control.kind != ControlKind::PushButton) continue;
+    const RowId row{name_, control.number};
+    if (const auto action = MemoryActionOf(row.window, row.button)) {
+      tooltips_.SetText(GetDlgItem(window_, ControlId(control)), TooltipFor(row, *action));
+    }
+  }
 }
 
 std::string TrainerWindow::TooltipFor(RowId row, const MemoryAction& action) const {

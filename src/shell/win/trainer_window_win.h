@@ -44,6 +44,7 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
   void OnClose();
   void OnContextMenu(HWND control);
   std::string TooltipFor(RowId row, const MemoryAction& action) const;
+  void UpdateTooltips() const;
 
   void ApplyLayout();
   void Press(int button);
