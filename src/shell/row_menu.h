@@ -21,10 +21,10 @@ struct RowMenuItem {
 
 // What the menu depends on, as it is when the menu opens.
 struct RowMenuState {
-  bool locked = false;          // the row's own lock
-  bool readsBox = false;        // the row takes a box value
-  size_t lockCount = 0;         // locks of every row
-  bool locksAvailable = true;   // the lock thread runs
+  bool locked = false;         // the row's own lock
+  bool readsBox = false;       // the row takes a box value
+  size_t lockCount = 0;        // locks of every row
+  bool locksAvailable = true;  // the lock thread runs
 };
 
 // The items in menu order: "锁定", checked while the row is locked and greyed
