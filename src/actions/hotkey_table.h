@@ -21,6 +21,12 @@ struct Hotkey {
   bool operator==(const Hotkey&) const = default;
 };
 
+// Whether the key may be given to a row: one with Ctrl or Alt, or a key that
+// no program takes as text (F1–F24, the number pad's keys, Insert, Delete,
+// Home, End, Page Up, Page Down, Pause). A bare letter would be taken from
+// every program, the emulator and chat included; Shift alone does not count.
+bool IsAllowedHotkey(Hotkey key);
+
 enum class KeyAction : uint8_t {
   Press,       // "按一下": the same as a click
   ToggleLock,  // "锁定/解锁"
@@ -37,7 +43,8 @@ struct KeyBinding {
 class HotkeyTable {
  public:
   // The row's binding with the key, action and values; replaces what the row
-  // had. Refuses (nullopt) a key that another row holds.
+  // had. Refuses (nullopt) a key that another row holds or that
+  // IsAllowedHotkey does not allow.
   std::optional<KeyBinding> Prepare(RowId row, Hotkey key, KeyAction action, const TakenAction& taken) const;
   // Keeps a prepared binding, in place of the row's earlier one.
   void Keep(const KeyBinding& binding);

@@ -4,14 +4,15 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
 #include "shell/win/dpi_win.h"
 #include "shell/win/gdi_win.h"
 #include "shell/win/hotkeys_win.h"
+#include "shell/win/message_box_win.h"
 #include "shell/win/modal_win.h"
-#include "shell/win/trainer_window_win.h"
 #include "shell/win/window_base_win.h"
 
 namespace velmorov {
@@ -21,6 +22,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"Velmorov.Hotkey";
 constexpr std::string_view kTitle = "设置热键";
 constexpr std::string_view kKeyTaken = "这个热键已被其他程序或其他按钮占用，请换一个。";
+constexpr std::string_view kBareKey = "请使用 Ctrl 或 Alt 组合键，或 F1–F24、小键盘等功能键。";
 constexpr int kWidth = 300, kHeight = 190;  // outer size at 96 DPI
 
 enum ControlId : int { kKeyLabel = 100, kKeyControl, kPressChoice, kLockChoice, kClear };
@@ -85,6 +87,9 @@ class HotkeyDialog : public WindowBase<HotkeyDialog, WindowObject::OwnedByCaller
   friend WindowBase;
   std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnCreate();
+  void OnActivate();
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void ApplyLayout(UINT dpi);
   void OnCommand(int id);
   void OnOk();
   void Close();
@@ -110,9 +115,14 @@ HWND HotkeyDialog::Create(HWND owner) {
                          nullptr, app_.instance, this);
 }
 
-std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM) {
+std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: return OnCreate() ? 0 : -1;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) return std::nullopt;
+      OnActivate();
+      return 0;
+    case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
       return 0;
@@ -122,23 +132,42 @@ std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM) 
 }
 
 bool HotkeyDialog::OnCreate() {
-  const UINT dpi = WindowDpi(window_);
-  font_ = MessageFontForDpi(dpi);
   for (const DialogControl& control : kControls) {
-    const HWND child = CreateWindowExW(0, control.className, Utf8ToWide(control.text).c_str(), control.style,
-                                       ScaleToDpi(control.left, dpi), ScaleToDpi(control.top, dpi),
-                                       ScaleToDpi(control.width, dpi), ScaleToDpi(control.height, dpi), window_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), app_.instance,
-                                       nullptr);
+    const HWND child = CreateWindowExW(0, control.className, Utf8ToWide(control.text).c_str(), control.style, 0, 0,
+                                       0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                       app_.instance, nullptr);
     if (!child) return false;
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   }
+  ApplyLayout(WindowDpi(window_));
   const KeyBinding* current = app_.hotkeys.OfRow(row_);
   const bool locks = current && current->action == KeyAction::ToggleLock;
   CheckRadioButton(window_, kPressChoice, kLockChoice, locks ? kLockChoice : kPressChoice);
+  EnableWindow(GetDlgItem(window_, kLockChoice), app_.locksAvailable);
   if (current) SendDlgItemMessageW(window_, kKeyControl, HKM_SETHOTKEY, ToControl(current->key), 0);
-  SetFocus(GetDlgItem(window_, kKeyControl));
   return true;
+}
+
+// Whenever the window comes back, from a message box of its own or from
+// another program, typed keys go to the key box: DefWindowProc would give
+// the focus to the window itself, where keys reach no control.
+void HotkeyDialog::OnActivate() { SetFocus(GetDlgItem(window_, kKeyControl)); }
+
+void HotkeyDialog::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyLayout(dpi);
+}
+
+// Places every control and sets the font for the DPI.
+void HotkeyDialog::ApplyLayout(UINT dpi) {
+  UniqueFont font = MessageFontForDpi(dpi);
+  for (const DialogControl& control : kControls) {
+    const HWND child = GetDlgItem(window_, control.id);
+    SetWindowPos(child, nullptr, ScaleToDpi(control.left, dpi), ScaleToDpi(control.top, dpi),
+                 ScaleToDpi(control.width, dpi), ScaleToDpi(control.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  }
+  font_ = std::move(font);  // the old font goes once no control uses it
 }
 
 void HotkeyDialog::OnCommand(int id) {
@@ -162,6 +191,10 @@ void HotkeyDialog::OnOk() {
     app_.hotkeys.Clear(row_);
     return Close();
   }
+  if (!IsAllowedHotkey(key)) {
+    ShowMessageBox(window_, kBareKey);  // the window stays for another key
+    return;
+  }
   const auto taken = TakeValues(*action, [this](int editBox) { return ownerUi_.BoxText(editBox); }, refusal_);
   if (!taken) return Close();
   const bool locks = IsDlgButtonChecked(window_, kLockChoice) == BST_CHECKED;
@@ -182,7 +215,9 @@ void HotkeyDialog::Close() {
 
 void RunHotkeyDialog(const App& app, RowId row, HWND owner, WindowUi& ownerUi) {
   HotkeyDialog dialog(app, row, ownerUi);
+  app.hotkeys.Suspend();
   RunModalWindow(dialog.Create(owner), owner);
+  if (!app.hotkeys.Resume()) ShowMessageBox(owner, kKeyTaken);
   const PressOutcome& refusal = dialog.refusal();
   if (refusal.status == PressStatus::BadValue) {
     ShowBadValueHint(ownerUi, refusal);

@@ -5,7 +5,7 @@
 
 #include "emulator/text_win.h"
 #include "shell/row_commands.h"
-#include "shell/win/trainer_window_win.h"
+#include "shell/win/lock_change_win.h"
 
 namespace velmorov {
 
@@ -86,19 +86,53 @@ Hotkeys::~Hotkeys() {
 
 bool Hotkeys::Set(RowId row, Hotkey key, KeyAction action, const TakenAction& taken) {
   const auto binding = table_.Prepare(row, key, action, taken);
-  if (!binding || !window_) return false;
+  if (!binding || !window_ || !Take(*binding)) return false;
+  table_.Keep(*binding);
+  return true;
+}
+
+bool Hotkeys::Take(const KeyBinding& binding) {
+  if (suspended_) {
+    // No key of ours is registered now: the system is asked only whether
+    // the key is free, and Resume takes it with the others.
+    if (!Register(window_, binding)) return false;
+    UnregisterHotKey(window_, binding.id);
+    return true;
+  }
   // The row's own key is given up first, as the system refuses a key twice;
   // any other earlier key only once the new one is in place.
-  const KeyBinding* earlier = table_.OfRow(row);
-  const bool sameKey = earlier && earlier->key == key;
+  const KeyBinding* earlier = table_.OfRow(binding.row);
+  const bool sameKey = earlier && earlier->key == binding.key;
   if (sameKey) UnregisterHotKey(window_, earlier->id);
-  if (!Register(window_, *binding)) {
+  if (!Register(window_, binding)) {
     if (sameKey) Register(window_, *earlier);
     return false;
   }
   if (earlier && !sameKey) UnregisterHotKey(window_, earlier->id);
-  table_.Keep(*binding);
   return true;
+}
+
+void Hotkeys::Suspend() {
+  if (!window_ || suspended_) return;
+  for (const KeyBinding& binding : table_.Bindings()) UnregisterHotKey(window_, binding.id);
+  suspended_ = true;
+}
+
+bool Hotkeys::Resume() {
+  if (!window_ || !suspended_) return true;
+  suspended_ = false;
+  bool all = true;
+  // A dropped binding leaves the table, and the next one takes its place.
+  for (size_t next = 0; next < table_.Bindings().size();) {
+    const KeyBinding& binding = table_.Bindings()[next];
+    if (Register(window_, binding)) {
+      ++next;
+    } else {
+      table_.Clear(binding.row);
+      all = false;
+    }
+  }
+  return all;
 }
 
 void Hotkeys::Clear(RowId row) {
@@ -115,8 +149,9 @@ void Hotkeys::OnHotkey(int id) {
   const KeyBinding* binding = table_.WithId(id);
   if (!binding) return;
   const KeySound sound = FireKey(*binding, emulator_, locks_);
-  MessageBeep(BeepOf(sound));
+  // The sound last: a beep can hold the thread for a second and more.
   if (sound == KeySound::Locked || sound == KeySound::Unlocked) ShowLockChange(locks_);
+  MessageBeep(BeepOf(sound));
 }
 
 }  // namespace velmorov
