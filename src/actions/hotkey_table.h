@@ -19,6 +19,12 @@ struct Hotkey {
   bool operator==(const Hotkey&) const = default;
 };
 
+// Whether the key may be given to a row: one with Ctrl or Alt, or a key that
+// no program takes as text (F1–F24, the number pad's keys, Insert, Delete,
+// Home, End, Page Up, Page Down, Pause). A bare letter would be taken from
+// every program, the emulator and chat included; Shift alone does not count.
+bool IsAllowedHotkey(Hotkey key);
+
 struct KeyBinding : RowFiring {
   int id = 0;  // the registration's number, unique for the run
   Hotkey key;
@@ -27,7 +33,8 @@ struct KeyBinding : RowFiring {
 class HotkeyTable : public BindingTable<KeyBinding, &KeyBinding::key> {
  public:
   // The row's binding with the key, action and values; replaces what the row
-  // had. Refuses (nullopt) a key that another row holds.
+  // had. Refuses (nullopt) a key that another row holds or that
+  // IsAllowedHotkey does not allow.
   std::optional<KeyBinding> Prepare(RowId row, Hotkey key, KeyAction action, const TakenAction& taken) const;
 };
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace velmorov {
 
@@ -85,7 +86,7 @@ std::optional<std::string> NormalizeNumberText(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Splits off an optional sign; from_chars takes '-' but not '+'.
+// Splits off an optional sign, so that the digits are converted alone.
 std::string_view Unsigned(std::string_view number, bool& negative) {
   negative = !number.empty() && number[0] == '-';
   if (!number.empty() && (number[0] == '-' || number[0] == '+')) number.remove_prefix(1);
@@ -134,12 +135,14 @@ std::optional<uint32_t> DecimalTextToFloatBits(std::string_view text) {
   const bool digitsAround = std::all_of(number.begin(), number.begin() + point, IsDigit) &&
                             std::all_of(number.begin() + point + 1, number.end(), IsDigit);
   if (!digitsAround) return std::nullopt;
-  float value = 0.0f;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                            std::chars_format::fixed);
-  if (error != std::errc{} || end != number.data() + number.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
+  // Digits around one point are all strtof is given, so the locale's point
+  // and its other forms (hex, exponents) never come into it. (strtof rather
+  // than std::from_chars, whose tables would add a twentieth to the program.)
+  const std::string digits(number);
+  char* end = nullptr;
+  const float value = std::strtof(digits.c_str(), &end);
+  const bool underflow = value == 0.0f && std::ranges::any_of(digits, [](char c) { return c >= '1' && c <= '9'; });
+  if (end != digits.c_str() + digits.size() || !std::isfinite(value) || underflow) return std::nullopt;
   return std::bit_cast<uint32_t>(negative ? -value : value);
 }
 

@@ -7,8 +7,8 @@ namespace velmorov {
 
 namespace {
 
-void ToggleLock(RowId row, const MemoryAction& action, LockTable& locks, WindowUi& ui) {
-  if (locks.IsLocked(row)) return locks.Unlock(row);
+// In place of any lock the row has, with the values its boxes hold now.
+void LockWithBoxValues(RowId row, const MemoryAction& action, LockTable& locks, WindowUi& ui) {
   PressOutcome refusal;
   if (!locks.Lock(row, action, [&ui](int editBox) { return ui.BoxText(editBox); }, refusal)) {
     ShowBadValueHint(ui, refusal);
@@ -35,7 +35,10 @@ void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, 
   if (!action) return;
   switch (command) {
     case RowCommand::Lock:
-      ToggleLock(row, *action, locks, ui);
+      LockWithBoxValues(row, *action, locks, ui);
+      return;
+    case RowCommand::Unlock:
+      locks.Unlock(row);
       return;
     case RowCommand::ReadCurrentValue:
       if (const auto value = ReadCurrentValue(emulator, *action)) ui.SetBoxText(value->editBox, value->text);

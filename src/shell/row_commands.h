@@ -24,9 +24,9 @@ enum class KeySound : uint8_t {
 // A press key of a locked row makes its values the lock's, as a click does.
 KeySound FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks);
 
-// Runs the menu's command for the row. 锁定 locks the row with its boxes'
-// values now, or ends its lock; a box that holds no number gets the usual
-// hint and nothing is locked.
+// Runs the menu's command for the row. Lock locks the row with its boxes'
+// values now, in place of any lock it has; Unlock ends its lock. A box that
+// holds no number gets the usual hint and nothing is locked.
 void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, LockTable& locks, WindowUi& ui);
 
 }  // namespace velmorov

@@ -1,25 +1,32 @@
 // Keys set through a button's "设置热键" window fire while the stand-in
 // emulator has the focus: a press key writes the values taken when it was
 // set, a lock key locks and unlocks against the game loop, a key that is
-// already held is refused, Cancel changes nothing, and an ended trainer
-// gives its keys back.
+// already held or types text is refused, no key fires while it is typed into
+// the window, Cancel changes nothing, and an ended trainer gives its keys
+// back.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "action_rows.h"
 #include "desktop_test.h"
 #include "expected_windows.h"
 #include "game_loop_checks.h"
 #include "hotkey_window.h"
+#include "key_window_checks.h"
 #include "message_box.h"
 #include "remote_window.h"
 #include "row_menu.h"
+#include "screenshot.h"
 #include "standin_console.h"
 #include "trainer.h"
 #include "wait.h"
@@ -28,6 +35,7 @@ namespace velmorov::e2e {
 namespace {
 
 constexpr std::wstring_view kKeyTaken = L"这个热键已被其他程序或其他按钮占用，请换一个。";
+constexpr std::wstring_view kBareKey = L"请使用 Ctrl 或 Alt 组合键，或 F1–F24、小键盘等功能键。";
 constexpr int kStageListButton = 7;  // BasicWindow's 地图代码, which shows a message box
 
 struct Key {
@@ -38,6 +46,7 @@ struct Key {
 constexpr Key kCtrlF6{HOTKEYF_CONTROL, MOD_CONTROL, VK_F6};
 constexpr Key kCtrlF7{HOTKEYF_CONTROL, MOD_CONTROL, VK_F7};
 constexpr Key kCtrlShiftF8{HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT, VK_F8};
+constexpr Key kBareA{0, 0, 'A'};
 
 // Types the key into the hotkey control and picks what it does, as a user would.
 void ChooseKey(HWND dialog, const Key& key, std::wstring_view action) {
@@ -52,17 +61,18 @@ void ChooseKey(HWND dialog, const Key& key, std::wstring_view action) {
 void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_view action) {
   const HWND dialog = OpenHotkeyWindow(trainer, button);
   ChooseKey(dialog, key, action);
-  ASSERT_TRUE(PressAndWaitUntilClosed(dialog, L"确定")) << "the hotkey window stays";
+  ASSERT_TRUE(ClosedWith(dialog, L"确定"));
 }
 
-// The key pressed and let go on the keyboard, with the stand-in in front.
-void Fire(const OptionedStandIn& standIn, const Key& key) {
-  BringToFront(standIn.id());
+// The key pressed and let go on the keyboard, which sends it to the window
+// in front.
+void SendKey(const Key& key) {
   std::vector<INPUT> inputs;
   const auto keyEvent = [&](WORD virtualKey, DWORD flags) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = flags;
     inputs.push_back(input);
   };
@@ -78,11 +88,40 @@ void Fire(const OptionedStandIn& standIn, const Key& key) {
   ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
 }
 
+// The key with the stand-in in front.
+void Fire(const OptionedStandIn& standIn, const Key& key) {
+  BringToFront(FindTopLevelWindow(standIn.id(), testing::kStandInClass));
+  SendKey(key);
+}
+
+// What the key box of the window shows, as HKM_GETHOTKEY gives it.
+WORD ShownKey(HWND dialog) {
+  return LOWORD(Query(FindWindowExW(dialog, nullptr, HOTKEY_CLASSW, nullptr), HKM_GETHOTKEY));
+}
+
+WORD AsShown(const Key& key) { return MAKEWORD(key.virtualKey, key.hotkeyFlags); }
+
+// Types the key on the keyboard with the window in front, as a user would,
+// and waits until its box shows it.
+::testing::AssertionResult TypedInto(HWND dialog, const Key& key) {
+  if (GetForegroundWindow() != dialog) BringToFront(dialog);
+  SendKey(key);
+  if (WaitFor([&] { return ShownKey(dialog) == AsShown(key); })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the key box shows " << ShownKey(dialog) << ", not " << AsShown(key);
+}
+
 // Whether nobody holds the key: the test process can take it, and gives it back.
 bool KeyIsFree(const Key& key) {
   if (!RegisterHotKey(nullptr, 1, key.modifiers, key.virtualKey)) return false;
   UnregisterHotKey(nullptr, 1);
   return true;
+}
+
+// The title as the system keeps it, read without a message to the trainer,
+// whose thread may be busy with a key's sound.
+std::wstring Caption(HWND window) {
+  std::array<wchar_t, 128> text{};
+  return std::wstring(text.data(), static_cast<size_t>(GetWindowTextW(window, text.data(), text.size())));
 }
 
 using HotkeyTest = DesktopTest;
@@ -120,8 +159,10 @@ TEST_F(HotkeyTest, ALockKeyLocksAndUnlocksAgainstTheGameLoop) {
   SetKey(trainer, ButtonOf(window, Row1P(L"满血")), kCtrlF7, kLockChoice);
 
   Fire(standIn, kCtrlF7);
+  const auto fired = std::chrono::steady_clock::now();
+  EXPECT_TRUE(WaitFor([&] { return Caption(menu) == L"进程已打开 · 锁定 1"; }));
+  EXPECT_LE(std::chrono::steady_clock::now() - fired, 200ms) << "the title showed the lock late";
   EXPECT_TRUE(HealthHeld(standIn));
-  EXPECT_EQ(Text(menu), L"进程已打开 · 锁定 1");
   Fire(standIn, kCtrlF7);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 0; }, kFallPatience)) << "health is still held";
   EXPECT_TRUE(WaitFor([&] { return Text(menu) == L"进程已打开"; }));
@@ -144,21 +185,104 @@ TEST_F(HotkeyTest, AKeyHeldElsewhereIsRefusedAndTheWindowStays) {
     const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
     ChooseKey(dialog, c.key, kPressChoice);
     PressDialogButton(dialog, L"确定");
-    const HWND box = trainer.WaitForMessageBox();
-    const MessageBoxView view = ReadMessageBox(box);
-    EXPECT_PRED_FORMAT2(SameText, view.text, kKeyTaken);
-    EXPECT_EQ(view.owner, dialog);
-    PressOk(box);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    ExpectMessageAndDismiss(trainer, dialog, kKeyTaken);
     EXPECT_TRUE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the hotkey window closed";
-    PressDialogButton(dialog, L"取消");
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    ASSERT_TRUE(ClosedWith(dialog, L"取消"));
   }
   UnregisterHotKey(nullptr, 1);
 
   SetHealth(standIn, 12);
   Fire(standIn, kCtrlF7);  // still 死亡's key
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 0; }));
+}
+
+// The system gives a registered key to its owner before any window sees it:
+// while the window is open, the trainer holds none, so a key typed into it
+// fires nothing, another row's key is refused at 确定, and the row's own key
+// can be typed again.
+TEST_F(HotkeyTest, KeysTypedIntoTheWindowFireNothing) {
+  const OptionedStandIn standIn(L"");
+  const Trainer trainer;
+  const HWND window = trainer.Show(Window::Player1P);
+  const HWND health = ButtonOf(window, Row1P(L"满血"));
+  SetKey(trainer, ButtonOf(window, Row1P(L"死亡")), kCtrlF7, kPressChoice);
+  SetKey(trainer, health, kCtrlShiftF8, kPressChoice);
+
+  struct Case {
+    const char* name;
+    const Key& key;
+    bool accepted;
+  };
+  const Case cases[] = {{"another row's key", kCtrlF7, false}, {"the row's own key", kCtrlShiftF8, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetHealth(standIn, 12);
+    const HWND dialog = OpenHotkeyWindow(trainer, health);
+    ASSERT_TRUE(TypedInto(dialog, c.key));
+    Sleep(300);
+    EXPECT_EQ(Health(standIn), 12u) << "a key fired while it was typed";
+    if (c.accepted) {
+      EXPECT_TRUE(ClosedWith(dialog, L"确定"));
+      EXPECT_EQ(FindMessageBox(trainer.id()), nullptr);
+      continue;
+    }
+    PressDialogButton(dialog, L"确定");
+    ExpectMessageAndDismiss(trainer, dialog, kKeyTaken);
+    ASSERT_TRUE(ClosedWith(dialog, L"取消"));
+  }
+
+  // Both keys work again once the window is gone.
+  Fire(standIn, kCtrlF7);
+  EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 0; })) << "死亡's key";
+  Fire(standIn, kCtrlShiftF8);
+  EXPECT_TRUE(WaitFor([&] { return Health(standIn) == kFullHealth; })) << "满血's key";
+}
+
+// The keys are taken back when the window closes; one that another program
+// took meanwhile is refused with the usual message, and its row keeps none.
+TEST_F(HotkeyTest, AKeyAnotherProgramTookWhileTheWindowWasOpenIsDropped) {
+  const OptionedStandIn standIn(L"");
+  const Trainer trainer;
+  const HWND window = trainer.Show(Window::Player1P);
+  const HWND death = ButtonOf(window, Row1P(L"死亡"));
+  SetKey(trainer, death, kCtrlF7, kPressChoice);
+
+  const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
+  ASSERT_TRUE(RegisterHotKey(nullptr, 1, kCtrlF7.modifiers, kCtrlF7.virtualKey))
+      << "the trainer holds 死亡's key while the window is open";
+  PressDialogButton(dialog, L"取消");
+  ExpectMessageAndDismiss(trainer, window, kKeyTaken);
+  UnregisterHotKey(nullptr, 1);
+
+  EXPECT_TRUE(KeyIsFree(kCtrlF7)) << "the trainer took the key later";
+  const HWND reopened = OpenHotkeyWindow(trainer, death);
+  EXPECT_EQ(ShownKey(reopened), 0) << "死亡 still has the key";
+  EXPECT_TRUE(ClosedWith(reopened, L"取消"));
+}
+
+// A bare letter would be taken from every program. After the refusal the
+// window still has the keyboard: the next key typed lands in its box.
+TEST_F(HotkeyTest, ABareLetterIsRefusedAndTheNextKeyLandsInTheBox) {
+  const OptionedStandIn standIn(L"");
+  const Trainer trainer;
+  const HWND window = trainer.Show(Window::Player1P);
+  const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
+  ASSERT_TRUE(TypedInto(dialog, kBareA));
+  PressDialogButton(dialog, L"确定");
+  SaveScreenshot(trainer.WaitForMessageBox(), "HotkeyWindow_bare_key");
+  ExpectMessageAndDismiss(trainer, dialog, kBareKey);
+  ASSERT_TRUE(IsWindow(dialog)) << "the window closed";
+
+  // No click on the box: the keys go where the window put the focus.
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == dialog; }));
+  SendKey(kCtrlF6);
+  EXPECT_TRUE(WaitFor([&] { return ShownKey(dialog) == AsShown(kCtrlF6); }))
+      << "the key box shows 0x" << std::hex << ShownKey(dialog);
+  SaveScreenshot(dialog, "HotkeyWindow");
+  ASSERT_TRUE(ClosedWith(dialog, L"确定"));
+  SetHealth(standIn, 12);
+  Fire(standIn, kCtrlF6);
+  EXPECT_TRUE(WaitFor([&] { return Health(standIn) == kFullHealth; }));
 }
 
 TEST_F(HotkeyTest, CancelSetsNothing) {
@@ -168,8 +292,7 @@ TEST_F(HotkeyTest, CancelSetsNothing) {
   const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
   EXPECT_FALSE(IsWindowEnabled(window)) << "the hotkey window is not modal";
   ChooseKey(dialog, kCtrlShiftF8, kLockChoice);
-  PressDialogButton(dialog, L"取消");
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  ASSERT_TRUE(ClosedWith(dialog, L"取消"));
   EXPECT_TRUE(IsWindowEnabled(window));
   EXPECT_TRUE(KeyIsFree(kCtrlShiftF8)) << "the trainer took the key";
 
@@ -192,14 +315,12 @@ TEST_F(HotkeyTest, TheWindowShowsTheRowsKeyAndClearRemovesIt) {
   EXPECT_EQ(LOWORD(Query(control, HKM_GETHOTKEY)), MAKEWORD(kCtrlShiftF8.virtualKey, kCtrlShiftF8.hotkeyFlags));
   EXPECT_EQ(Query(ChildWithText(dialog, kLockChoice), BM_GETCHECK), BST_CHECKED);
   EXPECT_EQ(Query(ChildWithText(dialog, kPressChoice), BM_GETCHECK), BST_UNCHECKED);
-  PressDialogButton(dialog, L"清除");
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  ASSERT_TRUE(ClosedWith(dialog, L"清除"));
   EXPECT_TRUE(KeyIsFree(kCtrlShiftF8)) << "the key was not given up";
 
   const HWND cleared = OpenHotkeyWindow(trainer, button);
   EXPECT_EQ(Query(FindWindowExW(cleared, nullptr, HOTKEY_CLASSW, nullptr), HKM_GETHOTKEY), 0);
-  PressDialogButton(cleared, L"取消");
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(cleared); }));
+  ASSERT_TRUE(ClosedWith(cleared, L"取消"));
 }
 
 TEST_F(HotkeyTest, AnEndedTrainerGivesItsKeysBack) {

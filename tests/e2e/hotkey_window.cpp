@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "../win/standin_process_win.h"
 #include "emulator/text_win.h"
 #include "remote_window.h"
 #include "row_menu.h"
@@ -54,10 +53,9 @@ void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons) {
   if (!ended) throw std::runtime_error("the recording did not end");
 }
 
-void BringToFront(DWORD standInId) {
-  const HWND front = FindTopLevelWindow(standInId, testing::kStandInClass);
-  SetForegroundWindow(front);
-  WaitFor([&] { return GetForegroundWindow() == front; });
+void BringToFront(HWND window) {
+  SetForegroundWindow(window);
+  WaitFor([&] { return GetForegroundWindow() == window; });
 }
 
 }  // namespace velmorov::e2e

@@ -36,7 +36,7 @@ HWND ComboBox(HWND dialog);
 // std::runtime_error when the recording does not start or end.
 void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons);
 
-// The stand-in's window made the foreground window.
-void BringToFront(DWORD standInId);
+// The window made the foreground window.
+void BringToFront(HWND window);
 
 }  // namespace velmorov::e2e

@@ -3,8 +3,8 @@
 // the values taken when it was set while the stand-in has the focus, a lock
 // combo locks and unlocks against the game loop, a single button and another
 // row's combo are refused, a recording gives up after ten seconds, 取消 and
-// 清除 act on the combo as on the key, and with no combo set nobody reads a
-// pad.
+// 清除 act on the combo as on the key, no combo fires while the key window
+// is open, and with no combo set nobody reads a pad.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include "expected_windows.h"
 #include "game_loop_checks.h"
 #include "hotkey_window.h"
-#include "message_box.h"
+#include "key_window_checks.h"
 #include "remote_window.h"
 #include "screenshot.h"
 #include "standin_console.h"
@@ -47,13 +47,13 @@ void SetCombo(const Trainer& trainer, HWND button, FakePad& pad, const Combo& co
   RecordCombo(dialog, pad, combo.buttons);
   ASSERT_PRED_FORMAT2(SameText, Text(ComboBox(dialog)), combo.name);
   Click(ChildWithText(dialog, choice));
-  ASSERT_TRUE(PressAndWaitUntilClosed(dialog, L"确定")) << "the hotkey window stays";
+  ASSERT_TRUE(ClosedWith(dialog, L"确定"));
 }
 
 // The combo pressed as a player does, its buttons one after another, with the
 // stand-in in front; then let go.
 void Fire(const OptionedStandIn& standIn, FakePad& pad, const Combo& combo) {
-  BringToFront(standIn.id());
+  BringToFront(FindTopLevelWindow(standIn.id(), testing::kStandInClass));
   const WORD first = combo.buttons & static_cast<WORD>(-combo.buttons);  // the lowest bit
   pad.Hold(0, first);
   Sleep(50);
@@ -88,7 +88,7 @@ TEST_F(PadTest, ARecordedComboWritesTheBoxValueItWasSetWithWhileTheEmulatorHasTh
   const HWND dialog = OpenHotkeyWindow(trainer, rig.Button(custom.caption));
   EXPECT_PRED_FORMAT2(SameText, Text(ComboBox(dialog)), kNoCombo);
   SaveScreenshot(dialog, "HotkeyWindow");
-  ASSERT_TRUE(PressAndWaitUntilClosed(dialog, L"取消"));
+  ASSERT_TRUE(ClosedWith(dialog, L"取消"));
   Type(box, L"300");
   SetCombo(trainer, rig.Button(custom.caption), pad, kBackA, kPressChoice);
   Type(box, L"5");  // typed after the combo was set: the combo keeps 300
@@ -112,10 +112,15 @@ TEST_F(PadTest, ARecordedComboWritesTheBoxValueItWasSetWithWhileTheEmulatorHasTh
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 300; })) << "no firing after A was pressed again";
   pad.Hold(0, 0);
 
-  // The window shows the row's combo when opened again.
+  // The window shows the row's combo when opened again, and while it is
+  // open no combo fires.
   const HWND reopened = OpenHotkeyWindow(trainer, ButtonOf(trainer.Show(Window::Player1P), custom));
   EXPECT_PRED_FORMAT2(SameText, Text(ComboBox(reopened)), kBackA.name);
-  ASSERT_TRUE(PressAndWaitUntilClosed(reopened, L"取消"));
+  SetHealth(standIn, 12);
+  Fire(standIn, pad, kBackA);
+  Sleep(300);
+  EXPECT_EQ(Health(standIn), 12u) << "a combo fired while the key window was open";
+  ASSERT_TRUE(ClosedWith(reopened, L"取消"));
 }
 
 TEST_F(PadTest, ALockComboLocksAndUnlocksAgainstTheGameLoop) {
@@ -151,18 +156,10 @@ TEST_F(PadTest, ASingleButtonAndAnotherRowsComboAreRefusedAndTheWindowStays) {
     SCOPED_TRACE(c.what);
     const HWND dialog = OpenHotkeyWindow(trainer, rig.Button(L"满血"));
     RecordCombo(dialog, pad, c.held);
-    const HWND box = trainer.WaitForMessageBox();
-    const MessageBoxView view = ReadMessageBox(box);
-    EXPECT_PRED_FORMAT2(SameText, view.text, c.refusal);
-    EXPECT_EQ(view.owner, dialog);
-    EXPECT_EQ(view.caption, L"");
-    EXPECT_EQ(view.buttonIds, std::vector<int>{IDOK});
-    EXPECT_FALSE(view.showsIcon);
-    PressOk(box);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+    ExpectMessageAndDismiss(trainer, dialog, c.refusal);
     EXPECT_TRUE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the hotkey window closed";
     EXPECT_PRED_FORMAT2(SameText, Text(ComboBox(dialog)), kStickUp.name) << "the row's combo is not kept";
-    ASSERT_TRUE(PressAndWaitUntilClosed(dialog, L"确定"));
+    ASSERT_TRUE(ClosedWith(dialog, L"确定"));
   }
 
   SetHealth(standIn, 12);
@@ -188,7 +185,7 @@ TEST_F(PadTest, ARecordingGivesUpAfterTenSecondsAndCancelAndClearActOnTheCombo) 
   EXPECT_PRED_FORMAT2(SameText, Text(ComboBox(dialog)), kHoldButtons) << "gave up before ten seconds";
   EXPECT_TRUE(WaitFor([&] { return Text(ComboBox(dialog)) == kBackA.name; }, 3s)) << "did not give up";
   RecordCombo(dialog, pad, kStickUp.buttons);
-  ASSERT_TRUE(PressAndWaitUntilClosed(dialog, L"取消"));
+  ASSERT_TRUE(ClosedWith(dialog, L"取消"));
 
   SetHealth(standIn, 12);
   Fire(standIn, pad, kStickUp);
@@ -198,21 +195,21 @@ TEST_F(PadTest, ARecordingGivesUpAfterTenSecondsAndCancelAndClearActOnTheCombo) 
   const LONG readsWithACombo = pad.Reads();
   Sleep(200);
   EXPECT_GT(pad.Reads(), readsWithACombo) << "the pads are not read while a combo is set";
-  ASSERT_TRUE(PressAndWaitUntilClosed(OpenHotkeyWindow(trainer, button), L"清除"));
+  ASSERT_TRUE(ClosedWith(OpenHotkeyWindow(trainer, button), L"清除"));
   SetHealth(standIn, 12);
   Fire(standIn, pad, kBackA);
   Sleep(300);
   EXPECT_EQ(Health(standIn), 12u) << "清除 left the combo";
   const HWND cleared = OpenHotkeyWindow(trainer, button);
   EXPECT_PRED_FORMAT2(SameText, Text(ComboBox(cleared)), kNoCombo);
-  ASSERT_TRUE(PressAndWaitUntilClosed(cleared, L"取消"));
+  ASSERT_TRUE(ClosedWith(cleared, L"取消"));
 }
 
 // The pad thread sleeps on an event while no combo is set: over ten seconds
 // of a trainer whose key window has been open, nobody asks XInput for a pad.
 TEST_F(PadTest, WithNoComboSetNoPadIsRead) {
   PadRig rig;
-  ASSERT_TRUE(PressAndWaitUntilClosed(OpenHotkeyWindow(rig.trainer, rig.Button(L"满血")), L"取消"));
+  ASSERT_TRUE(ClosedWith(OpenHotkeyWindow(rig.trainer, rig.Button(L"满血")), L"取消"));
   Sleep(500);
   const LONG before = rig.pad.Reads();
   Sleep(10000);

@@ -54,6 +54,50 @@ TEST(HotkeyTable, AKeyServesOneRowOnly) {
   EXPECT_FALSE(keys.Prepare(death, {}, KeyAction::Press, Taken(death))) << "no key at all";
 }
 
+// A key without Ctrl or Alt would be taken from every program: only keys
+// that type no text may go bare.
+TEST(HotkeyTable, BareKeysAreOnlyThoseThatTypeNoText) {
+  struct Case {
+    const char* name;
+    Hotkey key;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"A", {0, 'A'}, false},
+      {"Shift+A", {kModShift, 'A'}, false},
+      {"7", {0, '7'}, false},
+      {"Space", {0, 0x20}, false},
+      {"Left", {0, 0x25}, false},
+      {"Tab", {0, 0x09}, false},
+      {"Ctrl+A", {kModControl, 'A'}, true},
+      {"Alt+7", {kModAlt, '7'}, true},
+      {"Ctrl+Alt+Shift+Space", {kModControl | kModAlt | kModShift, 0x20}, true},
+      {"F1", {0, 0x70}, true},
+      {"F24", {0, 0x87}, true},
+      {"Shift+F12", {kModShift, 0x7B}, true},
+      {"Num 0", {0, 0x60}, true},
+      {"Num 9", {0, 0x69}, true},
+      {"Num *", {0, 0x6A}, true},
+      {"Num /", {0, 0x6F}, true},
+      {"F25 (none)", {0, 0x88}, false},
+      {"Insert", {0, 0x2D}, true},
+      {"Delete", {0, 0x2E}, true},
+      {"Home", {0, 0x24}, true},
+      {"End", {0, 0x23}, true},
+      {"Page Up", {0, 0x21}, true},
+      {"Page Down", {0, 0x22}, true},
+      {"Pause", {0, 0x13}, true},
+      {"no key", {}, false},
+      {"Ctrl alone", {kModControl, 0}, false},
+  };
+  HotkeyTable keys;
+  const RowId health = Row(WindowName::Player1P, "满血");
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsAllowedHotkey(c.key), c.allowed) << c.name;
+    EXPECT_EQ(keys.Prepare(health, c.key, KeyAction::Press, Taken(health)).has_value(), c.allowed) << c.name;
+  }
+}
+
 class FireKeyTest : public ::testing::Test {
  protected:
   void SetUp() override { emulator.memory.SetWord(0x203D3E1C, 0x00100000); }

@@ -74,6 +74,44 @@ TEST(Press, AnEmulatorThatRefusesAccessIsToldOnce) {
   EXPECT_TRUE(emulator.memory.writes.empty());
 }
 
+// A user who edits a locked row's box and presses wants the new value to
+// hold; a press of another row on the same word still yields to the lock.
+TEST(Press, APressOfALockedRowChangesWhatTheLockHolds) {
+  constexpr uint64_t kHealth = 0x20100000 + 0x81C;  // in the first player's record
+  FakeEmulator emulator;
+  emulator.memory.SetWord(0x203D3E1C, 0x00100000);  // its slot
+  LockTable locks;
+  const int custom = ButtonNumber(WindowName::Player1P, "血量自定义");
+  const int death = ButtonNumber(WindowName::Player1P, "死亡");
+  const int box = 2;  // PlayerWindow1P's health box
+  FakeWindowUi ui;
+  ui.boxes[box] = "300";
+  PressOutcome refusal;
+  ASSERT_TRUE(locks.Lock({WindowName::Player1P, custom}, *MemoryActionOf(WindowName::Player1P, custom),
+                         [&](int editBox) { return ui.boxes[editBox]; }, refusal));
+  const auto afterCycle = [&] {
+    emulator.memory.SetWord(kHealth, 1);  // the game's own change
+    HoldLocks(locks, emulator.Access(), Search::IfDetached);
+    return emulator.memory.Word(kHealth);
+  };
+  EXPECT_EQ(afterCycle(), 300u);
+
+  ui.boxes[box] = "500";
+  PressButton(WindowName::Player1P, custom, emulator.Access(), locks, ui);
+  EXPECT_EQ(emulator.memory.Word(kHealth), 500u);
+  EXPECT_EQ(afterCycle(), 500u);
+
+  ui.boxes[box] = "abc";  // no number: the hint, and the lock keeps its value
+  PressButton(WindowName::Player1P, custom, emulator.Access(), locks, ui);
+  EXPECT_EQ(afterCycle(), 500u);
+
+  PressButton(WindowName::Player1P, death, emulator.Access(), locks, ui);
+  EXPECT_EQ(emulator.memory.Word(kHealth), 0u);
+  EXPECT_EQ(afterCycle(), 500u);
+  EXPECT_TRUE(locks.IsLocked({WindowName::Player1P, custom}));
+  EXPECT_FALSE(locks.IsLocked({WindowName::Player1P, death}));
+}
+
 TEST(Press, ANumberWithoutARowDoesNothing) {
   const std::pair<WindowName, int> missing[] = {
       {WindowName::Menu, 4},     {WindowName::Chooser, 4},  {WindowName::Basic, 15},  {WindowName::Skill, 10},

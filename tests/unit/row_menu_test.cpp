@@ -5,8 +5,8 @@
 #include "actions/button_effect.h"
 #include "fake_emulator.h"
 #include "fake_window_ui.h"
-#include "shell/row_commands.h"
 #include "shell/layout.h"
+#include "shell/row_commands.h"
 
 namespace velmorov {
 namespace {
@@ -47,55 +47,47 @@ TEST(RowMenu, EveryButtonThatWritesMemoryHasOneAndNoOtherDoes) {
 
 TEST(RowMenu, ItemsFollowTheLockState) {
   using Items = std::vector<std::tuple<RowCommand, std::string_view, bool, bool>>;
-  const auto shown = [](const std::vector<RowMenuItem>& items) {
+  const auto shown = [](const RowMenuState& state) {
     Items out;
-    for (const RowMenuItem& item : items) out.emplace_back(item.command, item.text, item.checked, item.enabled);
+    for (const RowMenuItem& item : RowMenuItems(state)) {
+      out.emplace_back(item.command, item.text, item.checked, item.enabled);
+    }
     return out;
   };
-  EXPECT_EQ(shown(RowMenuItems(false, false, 0)),
-            (Items{{RowCommand::Lock, "锁定(&L)", false, true},
-                   {RowCommand::UnlockAll, "解除全部锁定(&U)", false, false},
-                   {RowCommand::SetHotkey, "设置热键(&H)…", false, true}}));
-  EXPECT_EQ(shown(RowMenuItems(true, true, 3)), (Items{{RowCommand::Lock, "锁定(&L)", true, true},
-                                                       {RowCommand::ReadCurrentValue, "读取当前值(&R)", false, true},
-                                                       {RowCommand::UnlockAll, "解除全部锁定(&U)", false, true},
-                                                       {RowCommand::SetHotkey, "设置热键(&H)…", false, true}}));
-}
-
-TEST(RowMenu, TheTitleCarriesTheLockCountOnlyWhileThereIsOne) {
   struct Case {
-    std::string_view title;
-    size_t count;
-    std::string_view shown;
+    const char* name;
+    RowMenuState state;
+    Items items;
   };
   const Case cases[] = {
-      {"进程已打开", 0, "进程已打开"},
-      {"进程已打开", 2, "进程已打开 · 锁定 2"},
-      {"进程已打开 · 锁定 2", 3, "进程已打开 · 锁定 3"},
-      {"进程已打开 · 锁定 12", 0, "进程已打开"},
-      {"by-Qarlen", 1, "by-Qarlen · 锁定 1"},
-      {"进程未打开，请重启！ · 锁定 1", 0, "进程未打开，请重启！"},
-      {"a · 锁定 x", 0, "a · 锁定 x"},  // no count of ours
+      {"no lock anywhere",
+       {.locked = false, .readsBox = false, .lockCount = 0},
+       {{RowCommand::Lock, "锁定(&L)", false, true},
+        {RowCommand::UnlockAll, "解除全部锁定(&U)", false, false},
+        {RowCommand::SetHotkey, "设置热键(&H)…", false, true}}},
+      {"the row locked, with a box",
+       {.locked = true, .readsBox = true, .lockCount = 3},
+       {{RowCommand::Unlock, "锁定(&L)", true, true},
+        {RowCommand::ReadCurrentValue, "读取当前值(&R)", false, true},
+        {RowCommand::UnlockAll, "解除全部锁定(&U)", false, true},
+        {RowCommand::SetHotkey, "设置热键(&H)…", false, true}}},
+      {"another row locked",
+       {.locked = false, .readsBox = false, .lockCount = 1},
+       {{RowCommand::Lock, "锁定(&L)", false, true},
+        {RowCommand::UnlockAll, "解除全部锁定(&U)", false, true},
+        {RowCommand::SetHotkey, "设置热键(&H)…", false, true}}},
+      {"no lock thread",
+       {.locked = false, .readsBox = true, .lockCount = 0, .locksAvailable = false},
+       {{RowCommand::Lock, "锁定(&L)", false, false},
+        {RowCommand::ReadCurrentValue, "读取当前值(&R)", false, true},
+        {RowCommand::UnlockAll, "解除全部锁定(&U)", false, false},
+        {RowCommand::SetHotkey, "设置热键(&H)…", false, true}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(TitleWithLockCount(c.title, c.count), c.shown) << c.title;
+  for (const Case& c : cases) EXPECT_EQ(shown(c.state), c.items) << c.name;
 }
 
 // The menu's commands on PlayerWindow1P's rows: its health box is 编辑框2.
-TEST(RowMenu, TheTooltipNamesTheKeyAndThePadComboALineEach) {
-  struct Case {
-    bool readsBox;
-    std::string_view key, combo, tooltip;
-  };
-  const Case cases[] = {
-      {false, "", "", "右键：锁定或设置热键"},
-      {true, "Ctrl+F1", "", "右键：锁定、读取当前值或设置热键\n热键：Ctrl+F1"},
-      {false, "", "A + Back", "右键：锁定或设置热键\n手柄：A + Back"},
-      {false, "Ctrl+F1", "A + Back", "右键：锁定或设置热键\n热键：Ctrl+F1\n手柄：A + Back"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(TooltipOf(c.readsBox, c.key, c.combo), c.tooltip);
-}
-
-TEST(RowCommands, LockToggleReadAndUnlockAll) {
+TEST(RowCommands, LockUnlockReadAndUnlockAll) {
   FakeEmulator emulator;
   emulator.memory.SetWord(0x203D3E1C, 0x00100000);
   emulator.memory.SetWord(0x2010081C, 87);
@@ -115,12 +107,52 @@ TEST(RowCommands, LockToggleReadAndUnlockAll) {
   run(RowCommand::Lock, floating);
   EXPECT_TRUE(locks.IsLocked(custom));
   EXPECT_EQ(locks.Count(), 2u);
-  run(RowCommand::Lock, custom);  // chosen again: unlocked
+  run(RowCommand::Unlock, custom);
   EXPECT_FALSE(locks.IsLocked(custom));
   run(RowCommand::UnlockAll, floating);
   EXPECT_EQ(locks.Count(), 0u);
   EXPECT_TRUE(emulator.memory.writes.empty()) << "no command writes at once; the cycles do";
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// A key may lock or unlock the row while its menu is open: 锁定 then does
+// what the menu showed, not the opposite of what the row is now.
+TEST(RowCommands, LockDoesWhatTheMenuShowedWhenAKeyChangedTheRowMeanwhile) {
+  struct Case {
+    const char* name;
+    bool lockedWhenShown;
+    bool lockedAfter;
+  };
+  const Case cases[] = {
+      {"shown unlocked, locked by a key, then chosen", false, true},
+      {"shown locked, unlocked by a key, then chosen", true, false},
+  };
+  constexpr uint64_t kHealth1P = 0x2010081C;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEmulator emulator;
+    emulator.memory.SetWord(0x203D3E1C, 0x00100000);
+    LockTable locks;
+    FakeWindowUi ui;
+    ui.boxes[2] = "300";
+    const RowId custom{WindowName::Player1P, ButtonNumber(WindowName::Player1P, "血量自定义")};
+    const auto action = *MemoryActionOf(custom.window, custom.button);
+    PressOutcome refusal;
+    const RowFiring key{custom, KeyAction::ToggleLock,
+                        *TakeValues(action, [](int) { return std::string("500"); }, refusal)};
+    if (c.lockedWhenShown) FireKey(key, emulator.Access(), locks);
+
+    const RowMenuItem lockItem =
+        RowMenuItems({.locked = locks.IsLocked(custom), .readsBox = true, .lockCount = locks.Count()}).front();
+    FireKey(key, emulator.Access(), locks);  // while the menu is open
+    RunRowCommand(lockItem.command, custom, emulator.Access(), locks, ui);
+
+    EXPECT_EQ(locks.IsLocked(custom), c.lockedAfter);
+    if (!c.lockedAfter) continue;
+    emulator.memory.SetWord(kHealth1P, 12);
+    HoldLocks(locks, emulator.Access(), Search::IfDetached);
+    EXPECT_EQ(emulator.memory.Word(kHealth1P), 300u) << "the lock holds the box's value, not the key's";
+  }
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(TrainerWindowCreation, DeletesTheWindowsObjectExactlyOnce) {
   EmulatorAttachment emulator(processes, opener);
   LockTable locks;
   Hotkeys hotkeys(instance, emulator, locks);
-  const App app{instance, emulator, locks, hotkeys};
+  const App app{instance, emulator, locks, hotkeys, /*locksAvailable=*/false};
 
   const Case cases[] = {
       {"a control fails, after the window took its object", Refuse<true>},

@@ -36,7 +36,8 @@ class RequestReader {
 
 class ReplyWriter {
  public:
-  ReplyWriter() : bytes_(4) { bytes_.push_back(kPortOk); }
+  // The length's four bytes, filled in by Finish, then the status.
+  ReplyWriter() : bytes_{std::byte{0}, std::byte{0}, std::byte{0}, std::byte{0}, kPortOk} {}
 
   void Word(uint32_t word) {
     for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::byte>(word >> (8 * i)));

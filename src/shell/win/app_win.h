@@ -18,6 +18,8 @@ struct App {
   EmulatorAttachment& emulator;
   LockTable& locks;
   Hotkeys& hotkeys;
+  // Whether the lock thread runs: without it nothing offers to lock.
+  bool locksAvailable;
 };
 
 }  // namespace velmorov

@@ -5,7 +5,7 @@
 
 #include "actions/combo_recorder.h"
 #include "emulator/text_win.h"
-#include "shell/win/trainer_window_win.h"
+#include "shell/win/message_box_win.h"
 
 namespace velmorov {
 

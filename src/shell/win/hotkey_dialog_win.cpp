@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
@@ -11,8 +12,8 @@
 #include "shell/win/dpi_win.h"
 #include "shell/win/gdi_win.h"
 #include "shell/win/hotkeys_win.h"
+#include "shell/win/message_box_win.h"
 #include "shell/win/modal_win.h"
-#include "shell/win/trainer_window_win.h"
 #include "shell/win/window_base_win.h"
 
 namespace velmorov {
@@ -22,6 +23,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"Velmorov.Hotkey";
 constexpr std::string_view kTitle = "设置热键";
 constexpr std::string_view kKeyTaken = "这个热键已被其他程序或其他按钮占用，请换一个。";
+constexpr std::string_view kBareKey = "请使用 Ctrl 或 Alt 组合键，或 F1–F24、小键盘等功能键。";
 constexpr int kWidth = 300, kHeight = 254;  // outer size at 96 DPI
 // Posted by the pad thread when a recording ends.
 constexpr UINT kComboRecorded = WM_APP + 1;
@@ -101,6 +103,9 @@ class HotkeyDialog : public WindowBase<HotkeyDialog, WindowObject::OwnedByCaller
   friend WindowBase;
   std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
   bool OnCreate();
+  void OnActivate();
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void ApplyLayout(UINT dpi);
   void OnCommand(int id);
   void OnOk();
   void Close();
@@ -130,6 +135,11 @@ HWND HotkeyDialog::Create(HWND owner) {
 std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: return OnCreate() ? 0 : -1;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) return std::nullopt;
+      OnActivate();
+      return 0;
+    case WM_DPICHANGED: OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
       return 0;
@@ -140,25 +150,44 @@ std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM l
 }
 
 bool HotkeyDialog::OnCreate() {
-  const UINT dpi = WindowDpi(window_);
-  font_ = MessageFontForDpi(dpi);
   for (const DialogControl& control : kControls) {
-    const HWND child = CreateWindowExW(0, control.className, Utf8ToWide(control.text).c_str(), control.style,
-                                       ScaleToDpi(control.left, dpi), ScaleToDpi(control.top, dpi),
-                                       ScaleToDpi(control.width, dpi), ScaleToDpi(control.height, dpi), window_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), app_.instance,
-                                       nullptr);
+    const HWND child = CreateWindowExW(0, control.className, Utf8ToWide(control.text).c_str(), control.style, 0, 0,
+                                       0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+                                       app_.instance, nullptr);
     if (!child) return false;
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   }
+  ApplyLayout(WindowDpi(window_));
   const KeyBinding* current = app_.hotkeys.OfRow(row_);
   const bool locks = current && current->action == KeyAction::ToggleLock;
   CheckRadioButton(window_, kPressChoice, kLockChoice, locks ? kLockChoice : kPressChoice);
+  EnableWindow(GetDlgItem(window_, kLockChoice), app_.locksAvailable);
   if (current) SendDlgItemMessageW(window_, kKeyControl, HKM_SETHOTKEY, ToControl(current->key), 0);
   combo_.Attach(window_, GetDlgItem(window_, kPadLabel), GetDlgItem(window_, kPadCombo),
                 GetDlgItem(window_, kRecordCombo), kComboRecorded);
-  SetFocus(GetDlgItem(window_, kKeyControl));
   return true;
+}
+
+// Whenever the window comes back, from a message box of its own or from
+// another program, typed keys go to the key box: DefWindowProc would give
+// the focus to the window itself, where keys reach no control.
+void HotkeyDialog::OnActivate() { SetFocus(GetDlgItem(window_, kKeyControl)); }
+
+void HotkeyDialog::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyLayout(dpi);
+}
+
+// Places every control and sets the font for the DPI.
+void HotkeyDialog::ApplyLayout(UINT dpi) {
+  UniqueFont font = MessageFontForDpi(dpi);
+  for (const DialogControl& control : kControls) {
+    const HWND child = GetDlgItem(window_, control.id);
+    SetWindowPos(child, nullptr, ScaleToDpi(control.left, dpi), ScaleToDpi(control.top, dpi),
+                 ScaleToDpi(control.width, dpi), ScaleToDpi(control.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  }
+  font_ = std::move(font);  // the old font goes once no control uses it
 }
 
 void HotkeyDialog::OnCommand(int id) {
@@ -182,6 +211,10 @@ void HotkeyDialog::OnOk() {
   const auto action = MemoryActionOf(row_.window, row_.button);
   if (!action) return Close();
   const Hotkey key = FromControl(SendDlgItemMessageW(window_, kKeyControl, HKM_GETHOTKEY, 0, 0));
+  if (key.virtualKey != 0 && !IsAllowedHotkey(key)) {
+    ShowMessageBox(window_, kBareKey);  // the window stays for another key
+    return;
+  }
   const PadButtons combo = combo_.Chosen();
   if (combo_.Refuse() != ComboRefusal::None) return;
   std::optional<TakenAction> taken;
@@ -194,7 +227,7 @@ void HotkeyDialog::OnOk() {
   if (key.virtualKey == 0) {
     app_.hotkeys.Clear(row_);
   } else if (!app_.hotkeys.Set(row_, key, does, *taken)) {
-    ShowMessageBox(window_, kKeyTaken);
+    ShowMessageBox(window_, kKeyTaken);  // the window stays for another key
     return;
   }
   if (combo != 0) {
@@ -215,7 +248,9 @@ void HotkeyDialog::Close() {
 
 void RunHotkeyDialog(const App& app, RowId row, HWND owner, WindowUi& ownerUi) {
   HotkeyDialog dialog(app, row, ownerUi);
+  app.hotkeys.Suspend();
   RunModalWindow(dialog.Create(owner), owner);
+  if (!app.hotkeys.Resume()) ShowMessageBox(owner, kKeyTaken);
   const PressOutcome& refusal = dialog.refusal();
   if (refusal.status == PressStatus::BadValue) {
     ShowBadValueHint(ownerUi, refusal);

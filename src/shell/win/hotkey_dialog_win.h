@@ -12,8 +12,9 @@
 namespace velmorov {
 
 // Opens the window over owner, whose boxes hold the row's values, and
-// returns once it is closed. A box that holds no number gets the usual hint
-// in owner and no key is set.
+// returns once it is closed. No key of the trainer fires while it is open. A
+// box that holds no number gets the usual hint in owner and no key is set; a
+// key that another program took meanwhile is dropped, with the usual message.
 void RunHotkeyDialog(const App& app, RowId row, HWND owner, WindowUi& ownerUi);
 
 }  // namespace velmorov

@@ -5,7 +5,7 @@
 
 #include "emulator/text_win.h"
 #include "shell/row_commands.h"
-#include "shell/win/trainer_window_win.h"
+#include "shell/win/lock_change_win.h"
 
 namespace velmorov {
 
@@ -89,19 +89,55 @@ Hotkeys::~Hotkeys() {
 
 bool Hotkeys::Set(RowId row, Hotkey key, KeyAction action, const TakenAction& taken) {
   const auto binding = table_.Prepare(row, key, action, taken);
-  if (!binding || !window_) return false;
+  if (!binding || !window_ || !Take(*binding)) return false;
+  table_.Keep(*binding);
+  return true;
+}
+
+bool Hotkeys::Take(const KeyBinding& binding) {
+  if (suspended_) {
+    // No key of ours is registered now: the system is asked only whether
+    // the key is free, and Resume takes it with the others.
+    if (!Register(window_, binding)) return false;
+    UnregisterHotKey(window_, binding.id);
+    return true;
+  }
   // The row's own key is given up first, as the system refuses a key twice;
   // any other earlier key only once the new one is in place.
-  const KeyBinding* earlier = table_.OfRow(row);
-  const bool sameKey = earlier && earlier->key == key;
+  const KeyBinding* earlier = table_.OfRow(binding.row);
+  const bool sameKey = earlier && earlier->key == binding.key;
   if (sameKey) UnregisterHotKey(window_, earlier->id);
-  if (!Register(window_, *binding)) {
+  if (!Register(window_, binding)) {
     if (sameKey) Register(window_, *earlier);
     return false;
   }
   if (earlier && !sameKey) UnregisterHotKey(window_, earlier->id);
-  table_.Keep(*binding);
   return true;
+}
+
+void Hotkeys::Suspend() {
+  if (!window_ || suspended_) return;
+  for (const KeyBinding& binding : table_.Bindings()) UnregisterHotKey(window_, binding.id);
+  suspended_ = true;
+  WatchCombos();
+}
+
+bool Hotkeys::Resume() {
+  if (!window_ || !suspended_) return true;
+  suspended_ = false;
+  WatchCombos();
+  bool all = true;
+  // A dropped binding leaves the table, and the next one takes its place.
+  for (size_t next = 0; next < table_.Bindings().size();) {
+    const KeyBinding& binding = table_.Bindings()[next];
+    if (Register(window_, binding)) {
+      ++next;
+    } else {
+      table_.Clear(binding.row);
+      all = false;
+    }
+  }
+  return all;
 }
 
 void Hotkeys::Clear(RowId row) {
@@ -112,15 +148,22 @@ ComboRefusal Hotkeys::SetCombo(RowId row, PadButtons combo, KeyAction action, co
   const auto binding = combos_.Prepare(row, combo, action, taken);
   if (!binding) return combos_.Check(row, combo);
   combos_.Keep(*binding);
-  Pads().watcher.Watch(combos_.Watched());
+  WatchCombos();
   return ComboRefusal::None;
 }
 
 void Hotkeys::ClearCombo(RowId row) {
-  if (combos_.Clear(row)) Pads().watcher.Watch(combos_.Watched());
+  if (combos_.Clear(row)) WatchCombos();
 }
 
 void Hotkeys::RecordCombo(PadPost done) { Pads().watcher.Record(done); }
+
+// While the keys are suspended no combo fires either; what is held when they
+// come back fires nothing until it is pressed anew.
+void Hotkeys::WatchCombos() {
+  if (!pads_ && combos_.Bindings().empty()) return;
+  Pads().watcher.Watch(suspended_ ? std::vector<WatchedCombo>() : combos_.Watched());
+}
 
 Hotkeys::PadMachinery& Hotkeys::Pads() {
   if (!pads_) pads_.emplace(PadPost{window_, kComboFired});
@@ -141,8 +184,9 @@ std::optional<LRESULT> Hotkeys::Route(UINT message, WPARAM wParam, LPARAM) {
 void Hotkeys::Fire(const RowFiring* binding) {
   if (!binding) return;
   const KeySound sound = FireKey(*binding, emulator_, locks_);
-  MessageBeep(BeepOf(sound));
+  // The sound last: a beep can hold the thread for a second and more.
   if (sound == KeySound::Locked || sound == KeySound::Unlocked) ShowLockChange(locks_);
+  MessageBeep(BeepOf(sound));
 }
 
 }  // namespace velmorov

@@ -29,10 +29,20 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller> {
   Hotkeys& operator=(const Hotkeys&) = delete;
 
   // Gives the row the key, in place of the key it had; false when the key is
-  // held by another row or, as the system says, another program.
+  // held by another row or, as the system says, another program. While the
+  // keys are suspended, the key is only checked, and taken on Resume.
   bool Set(RowId row, Hotkey key, KeyAction action, const TakenAction& taken);
   void Clear(RowId row);
   const KeyBinding* OfRow(RowId row) const { return table_.OfRow(row); }
+
+  // Gives every key back to the system for a while, so that a key typed
+  // into the key window reaches it and fires nothing: the system hands a
+  // registered key to its hotkey message before any window sees it. No pad
+  // combo fires meanwhile either.
+  void Suspend();
+  // Takes the keys back. A key that another program took meanwhile is
+  // dropped and its row keeps no key; false then.
+  bool Resume();
 
   // Gives the row the pad combo, in place of the one it had, unless the
   // table refuses it.
@@ -49,6 +59,9 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller> {
   friend WindowBase;
   std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
   void Fire(const RowFiring* binding);
+  // Registers the binding in place of its row's earlier key; false when the
+  // system refuses it, the earlier key still working then.
+  bool Take(const KeyBinding& binding);
 
   // The pad interfaces and their thread, made at the first need: loading
   // winmm.dll takes a tenth of a second under wine, which the start of the
@@ -59,12 +72,15 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller> {
     PadWatcher watcher;
   };
   PadMachinery& Pads();
+  // Gives the pad thread the combos to fire now.
+  void WatchCombos();
 
   EmulatorAttachment& emulator_;
   LockTable& locks_;
   HotkeyTable table_;
   ComboTable combos_;
   std::optional<PadMachinery> pads_;
+  bool suspended_ = false;
 };
 
 // "Ctrl+Shift+F1": the key as the keyboard names it, in the system's language.

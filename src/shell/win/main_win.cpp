@@ -9,6 +9,7 @@
 #include "shell/startup_check.h"
 #include "shell/win/hotkeys_win.h"
 #include "shell/win/lock_worker_win.h"
+#include "shell/win/message_box_win.h"
 #include "shell/win/modal_win.h"
 #include "shell/win/trainer_window_win.h"
 
@@ -38,7 +39,7 @@ void Run(HINSTANCE instance, int show) {
   // Ends before the attachment and the locks it uses.
   const LockWorker worker(locks, emulator);
   Hotkeys hotkeys(instance, emulator, locks);
-  const App app{instance, emulator, locks, hotkeys};
+  const App app{instance, emulator, locks, hotkeys, worker.Running()};
   if (!TrainerWindow::RegisterClasses(instance)) return;
   const HWND menu = TrainerWindow::Create(app, WindowName::Menu, nullptr);
   if (!menu) return;

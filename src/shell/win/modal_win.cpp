@@ -1,7 +1,5 @@
 #include "shell/win/modal_win.h"
 
-#include "shell/win/trainer_window_win.h"
-
 namespace velmorov {
 
 namespace {
@@ -16,10 +14,6 @@ void Dispatch(MSG& message) {
 }
 
 }  // namespace
-
-void RunModal(const App& app, WindowName window, HWND owner) {
-  RunModalWindow(TrainerWindow::Create(app, window, owner), owner);
-}
 
 void RunModalWindow(HWND modal, HWND owner) {
   if (!modal) return;

@@ -1,40 +1,25 @@
 #include "shell/win/trainer_window_win.h"
 
-#include <algorithm>
-#include <array>
-#include <iterator>
 #include <memory>
 
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
 #include "shell/row_commands.h"
-#include "shell/win/hotkey_dialog_win.h"
-#include "shell/win/hotkeys_win.h"
+#include "shell/tooltip_text.h"
 #include "shell/win/dpi_win.h"
 #include "shell/win/fit_font_win.h"
+#include "shell/win/hotkey_dialog_win.h"
+#include "shell/win/hotkeys_win.h"
+#include "shell/win/lock_change_win.h"
+#include "shell/win/message_box_win.h"
 #include "shell/win/modal_win.h"
+#include "shell/win/row_menu_win.h"
+#include "shell/win/window_classes_win.h"
+#include "shell/win/window_text_win.h"
 
 namespace velmorov {
 
 namespace {
-
-struct WindowClass {
-  WindowName name;
-  const wchar_t* className;
-};
-
-constexpr WindowClass kWindowClasses[] = {
-    {WindowName::Menu, L"Velmorov.Menu"},         {WindowName::Basic, L"Velmorov.Basic"},
-    {WindowName::Chooser, L"Velmorov.Chooser"},   {WindowName::Skill, L"Velmorov.Skill"},
-    {WindowName::Player1P, L"Velmorov.Player1P"}, {WindowName::Player2P, L"Velmorov.Player2P"},
-    {WindowName::Player3P, L"Velmorov.Player3P"},
-};
-
-const wchar_t* ClassNameOf(WindowName name) {
-  const auto found = std::find_if(std::begin(kWindowClasses), std::end(kWindowClasses),
-                                  [name](const WindowClass& entry) { return entry.name == name; });
-  return found->className;
-}
 
 constexpr int kAppIcon = 1;
 
@@ -64,12 +49,6 @@ constexpr int kTextMargin = 6;
 COLORREF ToColorRef(Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
 
 bool IsModalWindow(HWND owner) { return owner != nullptr; }
-
-std::string TextOf(HWND window) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return WideToUtf8(text);
-}
 
 }  // namespace
 
@@ -120,7 +99,8 @@ bool TrainerWindow::OnCreate() {
     if (control.kind == ControlKind::PushButton) {
       const RowId row{name_, control.number};
       if (const auto action = MemoryActionOf(row.window, row.button)) {
-        lockLook_.Attach(window_, child, control.number, TooltipFor(row, *action));
+        lockFrame_.Attach(child, control.number);
+        tooltips_.Add(window_, child, TooltipFor(row, *action));
       }
     }
     if (control.kind == ControlKind::InfoBox) {
@@ -165,6 +145,7 @@ void TrainerWindow::ApplyLayout() {
 void TrainerWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
   hint_.Hide();
+  tooltips_.OnDpiChanged(dpi);
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   ApplyLayout();
@@ -216,16 +197,33 @@ void TrainerWindow::OnContextMenu(HWND control) {
   const auto action = MemoryActionOf(row.window, row.button);
   if (!action) return;
   hint_.Hide();
-  const auto items = RowMenuItems(app_.locks.IsLocked(row), action->ReadsABox(), app_.locks.Count());
+  const auto items = RowMenuItems({.locked = app_.locks.IsLocked(row),
+                                   .readsBox = action->ReadsABox(),
+                                   .lockCount = app_.locks.Count(),
+                                   .locksAvailable = app_.locksAvailable});
   const auto command = ChooseFromRowMenu(window_, control, items);
   if (!command) return;
   if (*command == RowCommand::SetHotkey) {
     RunHotkeyDialog(app_, row, window_, *this);
-    lockLook_.SetTooltip(window_, control, TooltipFor(row, *action));
+    UpdateTooltips();
     return;
   }
   RunRowCommand(*command, row, app_.emulator, app_.locks, *this);
   ShowLockChange(app_.locks);
+}
+
+// Every row's, not only the one whose key was set: the rows whose keys
+// another program took while the key window was open have lost theirs. The
+// other windows' rows need none, as a window with writing buttons is only
+// ever opened over the menu and its chooser, which have none.
+void TrainerWindow::UpdateTooltips() const {
+  for (const ControlSpec& control : LayoutOf(name_).controls) {
+    if (control.kind != ControlKind::PushButton) continue;
+    const RowId row{name_, control.number};
+    if (const auto action = MemoryActionOf(row.window, row.button)) {
+      tooltips_.SetText(GetDlgItem(window_, ControlId(control)), TooltipFor(row, *action));
+    }
+  }
 }
 
 std::string TrainerWindow::TooltipFor(RowId row, const MemoryAction& action) const {
@@ -254,7 +252,7 @@ void TrainerWindow::OnClose() {
   DestroyWindow(window_);
 }
 
-std::string TrainerWindow::BoxText(int editBox) { return TextOf(GetDlgItem(window_, EditBoxId(editBox))); }
+std::string TrainerWindow::BoxText(int editBox) { return WindowText(GetDlgItem(window_, EditBoxId(editBox))); }
 
 void TrainerWindow::SetBoxText(int editBox, std::string_view text) {
   SetWindowTextW(GetDlgItem(window_, EditBoxId(editBox)), Utf8ToWide(text).c_str());
@@ -267,27 +265,8 @@ void TrainerWindow::ShowHint(int editBox, std::string_view hint) {
   hint_.Show(box, Utf8ToWide(hint), font_.get());
 }
 
-void TrainerWindow::OpenModal(WindowName window) { RunModal(app_, window, window_); }
+void TrainerWindow::OpenModal(WindowName window) { RunModalWindow(Create(app_, window, window_), window_); }
 
 void TrainerWindow::ShowMessage(std::string_view text) { ShowMessageBox(window_, text); }
-
-void ShowLockChange(const LockTable& locks) {
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM locks) -> BOOL {
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-        wchar_t className[32] = {};
-        GetClassNameW(window, className, static_cast<int>(std::size(className)));
-        if (std::wstring_view(className) != ClassNameOf(WindowName::Menu)) return TRUE;
-        const size_t count = reinterpret_cast<const LockTable*>(locks)->Count();
-        SetWindowTextW(window, Utf8ToWide(TitleWithLockCount(TextOf(window), count)).c_str());
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&locks));
-}
-
-void ShowMessageBox(HWND owner, std::string_view text) {
-  MessageBoxW(owner, Utf8ToWide(text).c_str(), L"", MB_OK);
-}
 
 }  // namespace velmorov

@@ -11,9 +11,10 @@
 #include "shell/layout.h"
 #include "shell/press.h"
 #include "shell/win/app_win.h"
+#include "shell/win/button_tooltips_win.h"
 #include "shell/win/gdi_win.h"
 #include "shell/win/hint_win.h"
-#include "shell/win/row_menu_win.h"
+#include "shell/win/lock_frame_win.h"
 #include "shell/win/window_base_win.h"
 
 namespace velmorov {
@@ -31,7 +32,7 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
 
  private:
   TrainerWindow(const App& app, WindowName name, HWND owner)
-      : app_(app), name_(name), owner_(owner), lockLook_(app.locks, name) {}
+      : app_(app), name_(name), owner_(owner), lockFrame_(app.locks, name) {}
 
   friend WindowBase;
   std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
@@ -43,6 +44,7 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
   void OnClose();
   void OnContextMenu(HWND control);
   std::string TooltipFor(RowId row, const MemoryAction& action) const;
+  void UpdateTooltips() const;
 
   void ApplyLayout();
   void Press(int button);
@@ -69,14 +71,8 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
   std::vector<UniqueFont> fittedFonts_;  // for texts that would not fit under font_
   std::vector<InfoBoxColours> infoBoxes_;
   HintPopup hint_;
-  RowLockLook lockLook_;
+  LockFrame lockFrame_;
+  ButtonTooltips tooltips_;
 };
-
-// After a lock is made or ended: every window of the thread redraws its
-// frames, and the menu window's title shows the count.
-void ShowLockChange(const LockTable& locks);
-
-// A message box with the text, one OK button, no icon and an empty caption.
-void ShowMessageBox(HWND owner, std::string_view text);
 
 }  // namespace velmorov

@@ -1,0 +1,14 @@
+// The tooltip of a writing button: what right-click offers, its key and its
+// pad combo.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmorov {
+
+// What right-click offers, and the row's key ("Ctrl+F1") and pad combo
+// ("A + Back") when it has them, a line each.
+std::string TooltipOf(bool readsBox, std::string_view keyName = {}, std::string_view comboName = {});
+
+}  // namespace velmorov

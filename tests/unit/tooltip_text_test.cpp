@@ -1,0 +1,25 @@
+#include "shell/tooltip_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+namespace velmorov {
+namespace {
+
+TEST(TooltipText, NamesTheKeyAndThePadComboALineEach) {
+  struct Case {
+    bool readsBox;
+    std::string_view key, combo, tooltip;
+  };
+  const Case cases[] = {
+      {false, "", "", "右键：锁定或设置热键"},
+      {true, "Ctrl+F1", "", "右键：锁定、读取当前值或设置热键\n热键：Ctrl+F1"},
+      {false, "", "A + Back", "右键：锁定或设置热键\n手柄：A + Back"},
+      {false, "Ctrl+F1", "A + Back", "右键：锁定或设置热键\n热键：Ctrl+F1\n手柄：A + Back"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TooltipOf(c.readsBox, c.key, c.combo), c.tooltip);
+}
+
+}  // namespace
+}  // namespace velmorov
