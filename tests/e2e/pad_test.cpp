@@ -87,8 +87,10 @@ TEST_F(PadTest, ARecordedComboWritesTheBoxValueItWasSetWithWhileTheEmulatorHasTh
   const HWND box = GetDlgItem(window, EditBoxId(custom.box));
   const HWND dialog = OpenHotkeyWindow(trainer, rig.Button(custom.caption));
   EXPECT_PRED_FORMAT2(SameText, Text(ComboBox(dialog)), kNoCombo);
-  SaveScreenshot(dialog, "HotkeyWindow");
-  ASSERT_TRUE(ClosedWith(dialog, L"取消"));
+  PressDialogButton(dialog, kRecord);
+  EXPECT_TRUE(WaitFor([&] { return Text(ComboBox(dialog)) == kHoldButtons; }));
+  SaveScreenshot(dialog, "HotkeyWindow_recording");
+  ASSERT_TRUE(ClosedWith(dialog, L"取消"));  // mid-recording
   Type(box, L"300");
   SetCombo(trainer, rig.Button(custom.caption), pad, kBackA, kPressChoice);
   Type(box, L"5");  // typed after the combo was set: the combo keeps 300
