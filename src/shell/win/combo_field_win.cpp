@@ -74,7 +74,7 @@ void ComboField::OnRecorded(WPARAM state, LPARAM combo) {
   Show();
 }
 
-ComboRefusal ComboField::Refuse() const {
+ComboRefusal ComboField::CheckChosen() const {
   const ComboRefusal refusal = chosen_ ? hotkeys_.CheckCombo(row_, chosen_) : ComboRefusal::None;
   if (refusal != ComboRefusal::None) ShowMessageBox(dialog_, RefusalText(refusal));
   return refusal;

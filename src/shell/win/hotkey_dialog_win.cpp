@@ -216,7 +216,7 @@ void HotkeyDialog::OnOk() {
     return;
   }
   const PadButtons combo = combo_.Chosen();
-  if (combo_.Refuse() != ComboRefusal::None) return;
+  if (combo_.CheckChosen() != ComboRefusal::None) return;
   std::optional<TakenAction> taken;
   if (key.virtualKey != 0 || combo != 0) {
     taken = TakeValues(*action, [this](int editBox) { return ownerUi_.BoxText(editBox); }, refusal_);
