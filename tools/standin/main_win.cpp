@@ -69,6 +69,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     if (!port) return Fail("The IPC port cannot be opened: another program may listen on it.", 1);
   }
   const std::optional<int> exitCode = RunStandInWindow(
-      instance, show, {memory, console->HostBase(), options->memory, loop.get(), options->port, options->gameRuns});
+      instance, show, {memory, console->HostBase(), options->memory, loop.get(), port.get()});
   return exitCode ? *exitCode : Fail("The window cannot be created.", 1);
 }
