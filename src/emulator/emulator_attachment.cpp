@@ -99,9 +99,12 @@ EmulatorAttachment::Found EmulatorAttachment::Locate() {
     case ConsoleBaseKind::Legacy: legacyConfirmed_ = true; return Direct(base.hostBase);
     case ConsoleBaseKind::Exported: return Direct(base.hostBase);
     // Without EEmem and without the old layout's memory, the process tells
-    // no way to the console memory; with EEmem at 0 there is none yet.
+    // no way to the console memory; with EEmem at 0 there is none yet, and
+    // the export is looked up again next time: an image read while the
+    // process was starting may still have shown a table it then dropped.
     case ConsoleBaseKind::NotYet:
       if (source_->kind == ConsoleBaseKind::Legacy) return ThroughPort(ConsoleStatus::NoConsole);
+      source_.reset();
       return {Without(ConsoleStatus::NoConsole)};
     case ConsoleBaseKind::Unreadable: break;
   }

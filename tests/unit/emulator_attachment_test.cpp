@@ -62,6 +62,19 @@ TEST(EmulatorAttachment, AnUnreadableExecutableIsAskedAgain) {
   EXPECT_EQ(emulator.opener.opens, 1);
 }
 
+// EEmem at 0 decides nothing for the process's life: an emulator whose
+// export table was read while it started, and which then runs without one,
+// is found in the old layout, or through its port, at the next press.
+TEST(EmulatorAttachment, AnExportAtZeroIsLookedUpAgain) {
+  FakeEmulator emulator;
+  emulator.LoadExecutable(testing::BuildExecutable({.exports = {"EEmem"}, .eememValue = 0}));
+  EXPECT_EQ(Press(emulator).status, PressStatus::NothingWritten);
+  emulator.LoadExecutable(testing::BuildExecutable({}));
+  EXPECT_EQ(Press(emulator).status, PressStatus::Written);
+  EXPECT_EQ(emulator.memory.writes, std::vector<uint64_t>{0x2067D314});
+  EXPECT_EQ(emulator.opener.opens, 1);
+}
+
 // The old layout's memory, once found whole, stays for the process's life;
 // until then each press asks again.
 TEST(EmulatorAttachment, TheOldLayoutIsConfirmedOnce) {
