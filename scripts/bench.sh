@@ -2,8 +2,8 @@
 # Builds the benchmark and the programs it starts, and runs it under wine
 # against the stand-in emulator: a lock holding against the game loop, press
 # and lock-cycle medians against their floors, growth with the process list,
-# the lock thread's processor time and the trainer's footprint, written to
-# build/bench/results.md.
+# the lock thread's processor time, the trainer's footprint and a press and a
+# lock cycle through the emulator's port, written to build/bench/results.md.
 set -eu
 . "$(dirname "$0")/common.sh"
 

@@ -17,20 +17,29 @@ ConsoleAccess Ready(std::shared_ptr<const ConsoleRoute> route) {
 }  // namespace
 
 ConsoleAccess EmulatorAttachment::Console(Search search) {
-  const std::lock_guard hold(mutex_);
-  if (!AttachedRuns(false)) {
-    const ConsoleAccess attached = Attach(search);
-    if (attached.status != ConsoleStatus::Ready) return attached;
-  }
-  return Locate();
+  std::unique_lock hold(mutex_);
+  Found found = AttachedRuns(false) ? Locate() : Attach(search);
+  if (found.access.status == ConsoleStatus::Ready && !found.access.console) found = Locate();
+  hold.unlock();
+  return Finish(found);
 }
 
 std::optional<ConsoleAccess> EmulatorAttachment::Renewed(Search search) {
-  const std::lock_guard hold(mutex_);
+  std::unique_lock hold(mutex_);
   if (!process_ || AttachedRuns(true)) return std::nullopt;
-  const ConsoleAccess attached = Attach(search);
-  if (attached.status != ConsoleStatus::Ready || attached.console) return attached;
-  return Locate();
+  Found found = Attach(search);
+  if (found.access.status == ConsoleStatus::Ready && !found.access.console) found = Locate();
+  hold.unlock();
+  return Finish(found);
+}
+
+// The port is asked outside the attachment's lock: connecting may take a
+// while, and a press must not wait on the lock thread's connecting, nor the
+// other way round.
+ConsoleAccess EmulatorAttachment::Finish(const Found& found) const {
+  if (!found.portMayServe || !port_ || !port_->Answers()) return found.access;
+  // The port outlives the attachment: the route only borrows it.
+  return Ready(std::shared_ptr<const ConsoleRoute>(std::shared_ptr<const void>(), port_));
 }
 
 bool EmulatorAttachment::FirstDenialNotice() {
@@ -49,36 +58,39 @@ bool EmulatorAttachment::AttachedRuns(bool askNow) {
   return true;
 }
 
-ConsoleAccess EmulatorAttachment::Attach(Search search) {
+EmulatorAttachment::Found EmulatorAttachment::Attach(Search search) {
   process_.reset();
   denied_ = false;
   source_.reset();
   legacyConfirmed_ = false;
-  if (search == Search::AttachedOnly) return Without(ConsoleStatus::NotRunning);
+  if (search == Search::AttachedOnly) return {Without(ConsoleStatus::NotRunning)};
   const uint32_t processId = FindProcessId(processes_, kEmulatorImageNames);
-  if (processId == 0) return Without(ConsoleStatus::NotRunning);
+  if (processId == 0) return {Without(ConsoleStatus::NotRunning)};
   OpenedProcess opened = opener_.Open(processId);
   // A refused process is kept when it can be watched, so that it is not
   // looked for again at every use while its port serves.
-  if (!opened.process) return ThroughPort(opened.accessDenied ? ConsoleStatus::AccessDenied : ConsoleStatus::NotRunning);
+  if (!opened.process) {
+    if (opened.accessDenied) return ThroughPort(ConsoleStatus::AccessDenied);
+    return {Without(ConsoleStatus::NotRunning)};
+  }
   process_ = std::move(opened.process);
   denied_ = opened.accessDenied;
   seenRunning_ = now_();
-  return Without(ConsoleStatus::Ready);
+  return {Without(ConsoleStatus::Ready)};
 }
 
 // Anything short of a base the emulator's own executable vouches for writes
 // nothing through the process: guessing 0x20000000 for an emulator that keeps
 // its memory elsewhere would write into whatever it keeps there.
-ConsoleAccess EmulatorAttachment::Locate() {
+EmulatorAttachment::Found EmulatorAttachment::Locate() {
   if (denied_) return ThroughPort(ConsoleStatus::AccessDenied);
   if (!source_) {
     const auto image = process_->MainModuleBase();
-    if (!image) return Without(ConsoleStatus::NoConsole);
+    if (!image) return {Without(ConsoleStatus::NoConsole)};
     const ConsoleBaseSource found = FindConsoleBaseSource(*process_, *image);
     // An image read just after the emulator started may not be complete yet:
     // only a readable answer is kept.
-    if (found.kind == ConsoleBaseKind::Unreadable) return Without(ConsoleStatus::NoConsole);
+    if (found.kind == ConsoleBaseKind::Unreadable) return {Without(ConsoleStatus::NoConsole)};
     source_ = found;
   }
   if (legacyConfirmed_) return Direct(kConsoleMemoryBase);
@@ -87,23 +99,24 @@ ConsoleAccess EmulatorAttachment::Locate() {
     case ConsoleBaseKind::Legacy: legacyConfirmed_ = true; return Direct(base.hostBase);
     case ConsoleBaseKind::Exported: return Direct(base.hostBase);
     // Without EEmem and without the old layout's memory, the process tells
-    // no way to the console memory; with EEmem at 0 there is none yet.
+    // no way to the console memory; with EEmem at 0 there is none yet, and
+    // the export is looked up again next time: an image read while the
+    // process was starting may still have shown a table it then dropped.
     case ConsoleBaseKind::NotYet:
-      return source_->kind == ConsoleBaseKind::Legacy ? ThroughPort(ConsoleStatus::NoConsole)
-                                                      : Without(ConsoleStatus::NoConsole);
+      if (source_->kind == ConsoleBaseKind::Legacy) return ThroughPort(ConsoleStatus::NoConsole);
+      source_.reset();
+      return {Without(ConsoleStatus::NoConsole)};
     case ConsoleBaseKind::Unreadable: break;
   }
-  return Without(ConsoleStatus::NoConsole);
+  return {Without(ConsoleStatus::NoConsole)};
 }
 
-ConsoleAccess EmulatorAttachment::ThroughPort(ConsoleStatus otherwise) const {
-  if (!port_ || !port_->Answers()) return Without(otherwise);
-  // The port outlives the attachment: the route only borrows it.
-  return Ready(std::shared_ptr<const ConsoleRoute>(std::shared_ptr<const void>(), port_));
+EmulatorAttachment::Found EmulatorAttachment::ThroughPort(ConsoleStatus otherwise) {
+  return {Without(otherwise), true};
 }
 
-ConsoleAccess EmulatorAttachment::Direct(uint64_t hostBase) const {
-  return Ready(std::make_shared<ProcessRoute>(process_, hostBase));
+EmulatorAttachment::Found EmulatorAttachment::Direct(uint64_t hostBase) const {
+  return {Ready(std::make_shared<ProcessRoute>(process_, hostBase))};
 }
 
 }  // namespace velmorov

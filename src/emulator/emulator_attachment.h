@@ -69,11 +69,18 @@ class EmulatorAttachment {
   bool FirstDenialNotice();
 
  private:
+  // What the process tells, and whether the port may serve where it fails.
+  struct Found {
+    ConsoleAccess access;
+    bool portMayServe = false;
+  };
+
   bool AttachedRuns(bool askNow);
-  ConsoleAccess Attach(Search search);
-  ConsoleAccess Locate();
-  ConsoleAccess ThroughPort(ConsoleStatus otherwise) const;
-  ConsoleAccess Direct(uint64_t hostBase) const;
+  Found Attach(Search search);
+  Found Locate();
+  static Found ThroughPort(ConsoleStatus otherwise);
+  Found Direct(uint64_t hostBase) const;
+  ConsoleAccess Finish(const Found& found) const;
 
   const ProcessSource& processes_;
   const ProcessOpener& opener_;

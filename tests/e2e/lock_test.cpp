@@ -1,8 +1,9 @@
 // Locks as a user makes them through a button's right-click menu, against
 // the stand-in's game loop, which wears health down every frame: a locked
-// word holds, also after its window closes and after the emulator restarts;
-// locks show on their buttons and in the menu window's title; and thousands
-// of cycles leave the trainer's handles and memory where they were.
+// word holds, through the emulator's process or its port, also after its
+// window closes and after the emulator restarts; locks show on their buttons
+// and in the menu window's title; and thousands of cycles leave the
+// trainer's handles and memory where they were.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <ostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -69,8 +71,29 @@ int PixelsOf(const std::map<COLORREF, int>& colours, COLORREF colour) {
 
 using LockTest = DesktopTest;
 
-TEST_F(LockTest, LockedHealthHoldsAgainstTheGamesDamageAndFallsOnceUnlocked) {
-  const OptionedStandIn standIn(DamageOption());
+// The ways to the console memory that a lock and "读取当前值" take: the
+// emulator's process, and its port where the process tells none.
+struct Route {
+  const char* name;
+  std::wstring_view options;
+};
+
+constexpr Route kRoutes[] = {{"Process", L""}, {"Port", kPortOnly}};
+
+void PrintTo(const Route& route, std::ostream* out) { *out << route.name; }
+
+class LockRouteTest : public DesktopTest, public ::testing::WithParamInterface<Route> {
+ protected:
+  std::wstring Options(std::wstring_view more = {}) const {
+    return std::wstring(GetParam().options) + L" " + std::wstring(more);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, LockRouteTest, ::testing::ValuesIn(kRoutes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(LockRouteTest, LockedHealthHoldsAgainstTheGamesDamageAndFallsOnceUnlocked) {
+  const OptionedStandIn standIn(Options(DamageOption()));
   const Trainer trainer;
   const HWND button = ButtonOf(trainer.Show(Window::Player1P), Row1P(L"满血"));
 
@@ -151,14 +174,14 @@ struct ReadCase {
   std::wstring_view shown;
 };
 
-TEST_F(LockTest, ReadCurrentValueFillsTheBoxAndWritesNothing) {
+TEST_P(LockRouteTest, ReadCurrentValueFillsTheBoxAndWritesNothing) {
   const ReadCase cases[] = {
       {L"血量自定义", 173, L"173"},
       {L"长", 0x3FC00000, L"1.5"},
       // No ordinary float: a size box shows such a word as the whole number.
       {L"高", 0xFFFFFFF9, L"-7"},
   };
-  PressRig rig(L"");
+  PressRig rig(Options());
   const HWND window = rig.trainer.Show(Window::Player1P);
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(Utf8(c.caption));

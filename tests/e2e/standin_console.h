@@ -41,6 +41,10 @@ class ConsoleView {
   uint64_t hostBase_;
 };
 
+// The stand-in's options for a console memory that no direct route finds,
+// which the emulator's port serves instead.
+inline constexpr std::wstring_view kPortOnly = L"--unexported --pine";
+
 class OptionedStandIn {
  public:
   // Starts PCSX2.exe with `options` (its command line, such as L"--modern")

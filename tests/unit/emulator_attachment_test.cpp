@@ -62,6 +62,19 @@ TEST(EmulatorAttachment, AnUnreadableExecutableIsAskedAgain) {
   EXPECT_EQ(emulator.opener.opens, 1);
 }
 
+// EEmem at 0 decides nothing for the process's life: an emulator whose
+// export table was read while it started, and which then runs without one,
+// is found in the old layout, or through its port, at the next press.
+TEST(EmulatorAttachment, AnExportAtZeroIsLookedUpAgain) {
+  FakeEmulator emulator;
+  emulator.LoadExecutable(testing::BuildExecutable({.exports = {"EEmem"}, .eememValue = 0}));
+  EXPECT_EQ(Press(emulator).status, PressStatus::NothingWritten);
+  emulator.LoadExecutable(testing::BuildExecutable({}));
+  EXPECT_EQ(Press(emulator).status, PressStatus::Written);
+  EXPECT_EQ(emulator.memory.writes, std::vector<uint64_t>{0x2067D314});
+  EXPECT_EQ(emulator.opener.opens, 1);
+}
+
 // The old layout's memory, once found whole, stays for the process's life;
 // until then each press asks again.
 TEST(EmulatorAttachment, TheOldLayoutIsConfirmedOnce) {
@@ -72,6 +85,64 @@ TEST(EmulatorAttachment, TheOldLayoutIsConfirmedOnce) {
   emulator.memory.committed = committed;
   for (int press = 0; press < 3; ++press) EXPECT_EQ(Press(emulator).status, PressStatus::Written);
   EXPECT_EQ(emulator.memory.commitQueries, 2);
+}
+
+// The direct route first; the emulator's port only where the process cannot
+// be opened or tells no way to its memory, and only while the port answers.
+TEST(EmulatorAttachment, ThePortServesOnlyWhereTheProcessCannot) {
+  enum class Process { Opens, Refused, NoExportNoMemory, ExportAtZero };
+  struct Case {
+    const char* name;
+    Process process;
+    bool portAnswers;
+    PressStatus press;
+    bool throughPort;
+  };
+  const Case cases[] = {
+      {"opens, port on", Process::Opens, true, PressStatus::Written, false},
+      {"refused, port on", Process::Refused, true, PressStatus::Written, true},
+      {"refused, port off", Process::Refused, false, PressStatus::AccessDenied, false},
+      {"no export, no memory, port on", Process::NoExportNoMemory, true, PressStatus::Written, true},
+      {"no export, no memory, port off", Process::NoExportNoMemory, false, PressStatus::NothingWritten, false},
+      {"no console memory yet, port on", Process::ExportAtZero, true, PressStatus::NothingWritten, false},
+  };
+  for (const Case& c : cases) {
+    FakeEmulator emulator;
+    emulator.port.answers = c.portAnswers;
+    if (c.process == Process::Refused) emulator.opener.accessDenied = true;
+    if (c.process == Process::NoExportNoMemory) emulator.memory.committed.clear();
+    if (c.process == Process::ExportAtZero) emulator.LoadExecutable(testing::BuildExecutable({true, {"EEmem"}, 0}));
+    EXPECT_EQ(Press(emulator).status, c.press) << c.name;
+    EXPECT_EQ(emulator.port.words.contains(0x2067D314), c.throughPort) << c.name;
+    if (!c.throughPort) {
+      EXPECT_EQ(emulator.port.readRequests + emulator.port.writeRequests, 0) << c.name;
+    }
+    EXPECT_EQ(emulator.memory.writes.empty(), c.press != PressStatus::Written || c.throughPort) << c.name;
+  }
+}
+
+// The wait that tells whether the emulator still runs is made at most every
+// interval while accesses succeed.
+TEST(EmulatorAttachment, AsksWhetherTheEmulatorRunsAtMostEveryInterval) {
+  FakeEmulator emulator;
+  for (int press = 0; press < 5; ++press) EXPECT_EQ(Press(emulator).status, PressStatus::Written);
+  EXPECT_EQ(emulator.memory.livenessQueries, 0);
+  emulator.Elapse(EmulatorAttachment::kLivenessInterval);
+  for (int press = 0; press < 5; ++press) EXPECT_EQ(Press(emulator).status, PressStatus::Written);
+  EXPECT_EQ(emulator.memory.livenessQueries, 1);
+}
+
+// An emulator that ended fails every access, so nothing is written into it;
+// the press finds the one started since and is made there, at once.
+TEST(EmulatorAttachment, APressAfterARestartLandsInTheNewEmulator) {
+  FakeEmulator emulator;
+  EXPECT_EQ(Press(emulator).status, PressStatus::Written);
+  emulator.Stop();
+  emulator.Start();
+  emulator.memory.writes.clear();
+  EXPECT_EQ(Press(emulator).status, PressStatus::Written);
+  EXPECT_EQ(emulator.memory.writes, std::vector<uint64_t>{0x2067D314});
+  EXPECT_EQ(emulator.opener.opens, 2);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "emulator/console_memory.h"
 #include "emulator/console_port_win.h"
 #include "standin/decoy.h"
+#include "standin/standin_protocol.h"
 #include "standin_process_win.h"
 
 namespace velmorov {
@@ -54,6 +55,14 @@ class PortStandIn {
 
   void Kill() const { process_.Kill(); }
 
+  // As the user stops or starts a game in the emulator.
+  bool SwitchGame(WPARAM to) const {
+    DWORD_PTR switched = FALSE;
+    return SendMessageTimeoutW(process_.WaitForWindow(kStandInClass), standin::kSwitchGameMessage, to, 0,
+                               SMTO_ABORTIFHUNG, 5000, &switched) &&
+           switched == TRUE;
+  }
+
  private:
   ChildProcess process_;
   uint64_t base_ = 0;
@@ -88,6 +97,29 @@ TEST(ConsolePortWin, WithoutAGameItAnswersButReadsAndWritesNothing) {
   EXPECT_EQ(port->GameSerial(), "");
   EXPECT_FALSE(port->Write(std::array<WordWrite, 1>{{{kHealth1P, 1234}}}));
   EXPECT_EQ(standIn.Word(kHealth1P), 0u);
+}
+
+TEST(ConsolePortWin, TellsTheGameTheEmulatorRunsAsItIsStoppedAndAnotherStarted) {
+  struct Step {
+    const char* name;
+    WPARAM to;
+    std::array<std::optional<uint32_t>, 2> slots;
+    std::string serial;
+  };
+  const Step steps[] = {
+      {"stopped", standin::kNoGame, kNoSlots, ""},
+      {"another game", standin::kAnotherGame, kSeededSlots, "SLUS-20001"},
+      {"the game again", standin::kTheGame, kSeededSlots, "SLPS-25123"},
+  };
+  const PortStandIn standIn(L"--serial SLPS-25123");
+  const auto port = OpenConsolePort(kPort);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(standIn.SwitchGame(step.to));
+    EXPECT_EQ(ReadSlots(*port), step.slots);
+    EXPECT_EQ(port->GameSerial(), step.serial);
+  }
+  EXPECT_FALSE(standIn.SwitchGame(3)) << "no such switch";
 }
 
 TEST(ConsolePortWin, AClosedPortCostsOneShortWaitASecond) {

@@ -2,8 +2,8 @@
 // them made bare, how well a lock holds a word the game keeps changing, what
 // the lock thread costs in processor time, and the trainer's footprint;
 // writes a markdown report to the path given (results.md by default) and
-// prints it.
-//   velmorov_bench [RESULTS.md]
+// prints it. With --port, only the section on the emulator's port runs.
+//   velmorov_bench [--port] [RESULTS.md]
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -16,9 +16,11 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -29,8 +31,10 @@
 #include "actions/skill_window.h"
 #include "bare_calls.h"
 #include "counting_process.h"
+#include "emulator/console_port_win.h"
 #include "emulator/emulator_process_win.h"
 #include "emulator/process_list_win.h"
+#include "emulator/process_route.h"
 #include "emulator/text.h"
 #include "expected_windows.h"
 #include "fake_pad.h"
@@ -503,7 +507,56 @@ void MeasureTrainer(Report& report) {
   report.Row({"private memory after opening every window", Mib(static_cast<double>(afterAll))});
 }
 
-int Run(const char* resultsPath) {
+// A press and a lock cycle as the trainer makes them through the emulator's
+// port, where the process tells no way to its memory, against the same work
+// on a handle to the memory the stand-in names in its title.
+void TimeThroughThePort(Report& report) {
+  const testing::ChildProcess standIn(testing::StandInExe(), L"--unexported --pine");
+  const std::optional<uint64_t> hostBase = testing::ConsoleBaseOf(standIn.WaitForWindow(testing::kStandInClass));
+  if (!hostBase) throw std::runtime_error("the stand-in shows no window naming its console memory");
+  const ToolhelpProcessSource processes;
+  const WindowsProcessOpener opener;
+  const std::unique_ptr<ConsolePort> port = OpenConsolePort();
+  EmulatorAttachment throughPort(processes, opener, port.get());
+  const ConsoleMemory onHandle(std::make_shared<ProcessRoute>(opener.Open(standIn.Id()).process, *hostBase));
+
+  const TakenAction press{OneWriteRow()};
+  LockTable locks;
+  LockAll(locks, OnFirstPlayersRecord(DistinctLocks(throughPort), kCpuLocks));
+  struct PortMeasure {
+    std::string name;
+    std::function<bool()> throughPort;
+    std::function<bool()> onHandle;
+  };
+  const PortMeasure measures[] = {
+      {"press: one-write row (fixed address)",
+       [&] { return RunTakenAction(throughPort, press).status == PressStatus::Written; },
+       [&] { return WriteAction(onHandle, press).status == PressStatus::Written; }},
+      {"lock cycle, " + Plural(kCpuLocks, "lock") + " on player 1's record",
+       [&] { return HoldLocks(locks, throughPort, Search::IfDetached).locksWritten == kCpuLocks; },
+       [&] { return locks.WriteLocks(onHandle) == kCpuLocks; }},
+  };
+
+  report.out() << "\n## Through the emulator's port (medians of " << kSamples << ", µs)\n\n"
+               << "The stand-in keeps its memory where the process tells no one (--unexported) and serves the "
+                  "port. Through the port: the trainer's attachment and one request per read or write, over "
+                  "one connection. On a handle: the same reads and writes on one handle opened once, at the "
+                  "base the stand-in shows.\n\n";
+  report.Row({"Measure", "Through the port", "On a handle", "Ratio"});
+  report.Row({"---", "---:", "---:", "---:"});
+  for (const PortMeasure& measure : measures) {
+    const auto checked = [](const std::function<bool()>& call) {
+      return [&call] {
+        if (!call()) throw std::runtime_error("a press or lock cycle against the stand-in wrote nothing");
+      };
+    };
+    const std::function<void()> calls[] = {checked(measure.throughPort), checked(measure.onHandle)};
+    const std::vector<double> median = InterleavedMedianMicros(calls, kSamples);
+    report.Row({measure.name, Fixed(median[0], 1), Fixed(median[1], 1), Fixed(median[0] / median[1], 1)});
+  }
+}
+
+int Run(const char* resultsPath, bool portOnly) {
   if (e2e::AnyEmulatorRunning()) {
     std::cerr << "a PCSX2.exe is already running; end it first\n";
     return 2;
@@ -511,9 +564,9 @@ int Run(const char* resultsPath) {
   Report report;
   report.out() << "# Velmorov benchmark\n\nMeasured under the stand-in emulator in one run; "
                   "a floor is the Windows calls alone, timed bare in the same run.\n\n";
-  // Its own stand-in, whose game loop would only add noise to the timings.
-  MeasureHolding(report);
-  {
+  if (!portOnly) {
+    // Its own stand-in, whose game loop would only add noise to the timings.
+    MeasureHolding(report);
     const e2e::StandIn standIn;
     TimeAgainstFloors(report, standIn);
     TimeCrowds(report, standIn);
@@ -521,6 +574,7 @@ int Run(const char* resultsPath) {
     TimeComboFiring(report, standIn);
     MeasureTrainer(report);
   }
+  TimeThroughThePort(report);
   std::ofstream(resultsPath) << report.Text();
   std::cout << report.Text();
   return 0;
@@ -531,7 +585,9 @@ int Run(const char* resultsPath) {
 
 int main(int argc, char** argv) {
   try {
-    return velmorov::bench::Run(argc > 1 ? argv[1] : "results.md");
+    const bool portOnly = argc > 1 && std::string_view(argv[1]) == "--port";
+    const int path = portOnly ? 2 : 1;
+    return velmorov::bench::Run(argc > path ? argv[path] : "results.md", portOnly);
   } catch (const std::exception& error) {
     std::cerr << "benchmark failed: " << error.what() << "\n";
     return 1;

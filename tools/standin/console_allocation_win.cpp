@@ -81,18 +81,12 @@ std::span<std::byte> ConsoleAllocation::Bytes() const {
   return {static_cast<std::byte*>(memory_.get()), kConsoleMemorySize};
 }
 
-bool PublishConsoleBase(MemoryMode mode, uint64_t hostBase) {
-  switch (mode) {
-    case MemoryMode::Legacy:
-    case MemoryMode::Unexported:
-      return HideExportTable();
-    case MemoryMode::Modern:
-      EEmem = static_cast<std::uintptr_t>(hostBase);
-      return true;
-    case MemoryMode::ModernEmpty:
-      return true;
-  }
-  return false;
+bool HideAbsentExports(MemoryMode mode) {
+  return (mode != MemoryMode::Legacy && mode != MemoryMode::Unexported) || HideExportTable();
+}
+
+void PublishConsoleBase(MemoryMode mode, uint64_t hostBase) {
+  if (mode == MemoryMode::Modern) EEmem = static_cast<std::uintptr_t>(hostBase);
 }
 
 }  // namespace velmorov::standin

@@ -38,9 +38,13 @@ class ConsoleAllocation {
   VirtualBlock decoy_;  // empty in the legacy layout
 };
 
-// A modern emulator exports the base as EEmem (0 while it has no console
-// memory); PCSX2 1.6 and the unexported builds export nothing. Gives false
-// when that cannot be set up.
-bool PublishConsoleBase(MemoryMode mode, uint64_t hostBase);
+// PCSX2 1.6 and the unexported builds export nothing: in those modes the
+// export table goes, first thing, before a trainer that finds the process
+// starting can read it. Gives false when it cannot go.
+bool HideAbsentExports(MemoryMode mode);
+
+// A modern emulator exports the base as EEmem, 0 while it has no console
+// memory.
+void PublishConsoleBase(MemoryMode mode, uint64_t hostBase);
 
 }  // namespace velmorov::standin

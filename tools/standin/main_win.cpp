@@ -49,13 +49,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   const std::optional<Options> options = ParseOptions(argViews);
   if (!options) return Fail(std::string("Unknown option or bad value.\n\n").append(kUsage), 2);
 
+  if (!HideAbsentExports(options->memory)) return Fail("The export table cannot be hidden as this mode needs.", 1);
   const std::optional<ConsoleAllocation> console = ConsoleAllocation::Create(options->memory);
   if (!console) return Fail("The console memory cannot be reserved where this mode needs it.", 1);
   const GuestMemory memory(console->Bytes());
   SeedConsole(memory, *options);
-  if (!PublishConsoleBase(options->memory, console->HostBase())) {
-    return Fail("The console memory's address cannot be published as this mode needs it.", 1);
-  }
+  PublishConsoleBase(options->memory, console->HostBase());
   // Declared after the console memory, so that the loop stops before the
   // memory goes; it stops as the window closes and the window's run ends.
   std::unique_ptr<GameLoop> loop;
@@ -69,6 +68,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     if (!port) return Fail("The IPC port cannot be opened: another program may listen on it.", 1);
   }
   const std::optional<int> exitCode = RunStandInWindow(
-      instance, show, {memory, console->HostBase(), options->memory, loop.get(), options->port, options->gameRuns});
+      instance, show, {memory, console->HostBase(), options->memory, loop.get(), port.get()});
   return exitCode ? *exitCode : Fail("The window cannot be created.", 1);
 }

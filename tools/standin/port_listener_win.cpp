@@ -56,7 +56,7 @@ std::unique_ptr<PortListener> PortListener::Start(const GuestMemory& memory, Por
     WSACleanup();
     return nullptr;
   }
-  std::unique_ptr<PortListener> port(new PortListener(memory, std::move(game), listener));
+  std::unique_ptr<PortListener> port(new PortListener(memory, std::move(game), portNumber, listener));
   port->thread_ = std::thread(&PortListener::Run, port.get());
   return port;
 }
@@ -71,6 +71,16 @@ PortListener::~PortListener() {
   closesocket(listener_);
   thread_.join();
   WSACleanup();
+}
+
+PortGame PortListener::Game() const {
+  const std::lock_guard lock(mutex_);
+  return game_;
+}
+
+void PortListener::Switch(GameSwitch to) {
+  const std::lock_guard lock(mutex_);
+  game_ = SwitchedGame(commandLine_, to);
 }
 
 // Like the emulator, one client at a time: the next is accepted only once
@@ -102,7 +112,7 @@ void PortListener::Serve(SOCKET client) const {
     if (length < 4 || length > kLongestRequest) return;
     request.resize(length);
     if (!ReceiveAll(client, std::span(request).subspan(4))) return;
-    if (!SendAll(client, AnswerPortRequest(memory_, game_, request))) return;
+    if (!SendAll(client, AnswerPortRequest(memory_, Game(), request))) return;
   }
 }
 

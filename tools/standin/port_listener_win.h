@@ -25,17 +25,25 @@ class PortListener {
   PortListener(const PortListener&) = delete;
   PortListener& operator=(const PortListener&) = delete;
 
+  uint16_t number() const { return number_; }
+  // The game the port reports now; any thread may switch it, and the next
+  // request sees the switch.
+  PortGame Game() const;
+  void Switch(GameSwitch to);
+
  private:
-  PortListener(const GuestMemory& memory, PortGame game, SOCKET listener)
-      : memory_(memory), game_(std::move(game)), listener_(listener) {}
+  PortListener(const GuestMemory& memory, PortGame game, uint16_t number, SOCKET listener)
+      : memory_(memory), commandLine_(game), game_(std::move(game)), number_(number), listener_(listener) {}
 
   void Run();
   void Serve(SOCKET client) const;
 
   GuestMemory memory_;
+  const PortGame commandLine_;
   PortGame game_;
+  uint16_t number_;
   SOCKET listener_;
-  std::mutex mutex_;  // guards client_ and stopping_
+  mutable std::mutex mutex_;  // guards game_, client_ and stopping_
   SOCKET client_ = INVALID_SOCKET;
   bool stopping_ = false;
   std::thread thread_;

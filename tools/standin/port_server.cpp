@@ -1,6 +1,7 @@
 #include "standin/port_server.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "emulator/port_messages.h"
@@ -97,6 +98,17 @@ std::optional<std::vector<Command>> CommandsOf(const GuestMemory& memory, const 
 }
 
 }  // namespace
+
+PortGame SwitchedGame(const PortGame& commandLine, GameSwitch to) {
+  constexpr std::string_view kAnother = "SLUS-20001", kOtherwise = "SLUS-20002";
+  switch (to) {
+    case GameSwitch::NoGame: return {false, commandLine.serial};
+    case GameSwitch::TheGame: return {true, commandLine.serial};
+    case GameSwitch::AnotherGame:
+      return {true, std::string(commandLine.serial == kAnother ? kOtherwise : kAnother)};
+  }
+  return commandLine;
+}
 
 std::vector<std::byte> AnswerPortRequest(const GuestMemory& memory, const PortGame& game,
                                          std::span<const std::byte> request) {

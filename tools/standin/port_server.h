@@ -18,7 +18,17 @@ inline constexpr uint32_t kLongestRequest = 1u << 20;
 struct PortGame {
   bool runs = true;
   std::string serial;
+
+  bool operator==(const PortGame&) const = default;
 };
+
+// What a user does in the emulator while the port serves: stops the game,
+// starts the one of the command line again, or starts another.
+enum class GameSwitch : uint8_t { NoGame, TheGame, AnotherGame };
+
+// The game the port reports after the switch, given the command line's:
+// another game has a serial other than that one's.
+PortGame SwitchedGame(const PortGame& commandLine, GameSwitch to);
 
 // The reply to a whole request, its length field included. Like the
 // emulator, it fails the whole request when any command fails: an unknown

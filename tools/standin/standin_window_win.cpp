@@ -7,12 +7,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "emulator/text_win.h"
 #include "shell/win/gdi_win.h"
 #include "shell/win/window_base_win.h"
 #include "standin/game_loop_win.h"
 #include "standin/game_records.h"
+#include "standin/port_listener_win.h"
 #include "standin/standin_protocol.h"
 #include "standin/watch_table.h"
 
@@ -105,8 +107,11 @@ std::string StatusText(const StandInView& view) {
   }
   std::string status = text;
   if (view.loop) status += " Game loop: -" + std::to_string(view.loop->damage()) + " health a frame.";
-  if (view.port) status += " IPC port 127.0.0.1:" + std::to_string(*view.port) + ".";
-  if (!view.gameRuns) status += " No game runs.";
+  if (view.port) {
+    const PortGame game = view.port->Game();
+    status += " IPC port 127.0.0.1:" + std::to_string(view.port->number()) + ": ";
+    status += game.runs ? "game " + game.serial + "." : "no game runs.";
+  }
   return status;
 }
 
@@ -239,6 +244,7 @@ class StandInWindow : public WindowBase<StandInWindow, WindowObject::OwnedByCall
   void OnPaint();
   void OnDestroy();
   LRESULT OnLowestHealth(WPARAM player, LPARAM reset) const;
+  LRESULT OnSwitchGame(WPARAM to) const;
 
   const StandInView& view_;
   UniqueFont font_;
@@ -289,6 +295,8 @@ std::optional<LRESULT> StandInWindow::Route(UINT message, WPARAM wParam, LPARAM 
       return 0;
     case kLowestHealthMessage:
       return OnLowestHealth(wParam, lParam);
+    case kSwitchGameMessage:
+      return OnSwitchGame(wParam);
     default:
       return std::nullopt;
   }
@@ -320,6 +328,16 @@ LRESULT StandInWindow::OnLowestHealth(WPARAM player, LPARAM reset) const {
   if (!view_.loop || player >= kPlayers) return kNoHealthSeen;
   const std::optional<int32_t> lowest = view_.loop->lowest().Read(player, reset == kResetLowest);
   return lowest ? *lowest : kNoHealthSeen;
+}
+
+LRESULT StandInWindow::OnSwitchGame(WPARAM to) const {
+  constexpr std::array kSwitches{std::pair{kNoGame, GameSwitch::NoGame}, std::pair{kTheGame, GameSwitch::TheGame},
+                                 std::pair{kAnotherGame, GameSwitch::AnotherGame}};
+  const auto found = std::ranges::find(kSwitches, to, &std::pair<WPARAM, GameSwitch>::first);
+  if (!view_.port || found == kSwitches.end()) return FALSE;
+  view_.port->Switch(found->second);
+  InvalidateRect(window_, nullptr, FALSE);
+  return TRUE;
 }
 
 }  // namespace

@@ -14,14 +14,14 @@
 namespace velmorov::standin {
 
 class GameLoop;
+class PortListener;
 
 struct StandInView {
   GuestMemory memory;
   uint64_t hostBase = 0;
   MemoryMode mode = MemoryMode::Legacy;
   GameLoop* loop = nullptr;  // null without --damage
-  std::optional<uint16_t> port;  // the IPC port it serves, if any
-  bool gameRuns = true;
+  PortListener* port = nullptr;  // null without --pine
 };
 
 // Shows the window and runs the message loop; gives the exit code, or
