@@ -2,8 +2,9 @@
 // them made bare, how well a lock holds a word the game keeps changing, what
 // the lock thread costs in processor time, and the trainer's footprint;
 // writes a markdown report to the path given (results.md by default) and
-// prints it. With --port, only the section on the emulator's port runs.
-//   velmorov_bench [--port] [RESULTS.md]
+// prints it. With --port, only the section on the emulator's port runs; with
+// --pad, only the section on pad combos.
+//   velmorov_bench [--port | --pad] [RESULTS.md]
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -417,7 +418,8 @@ void MeasureCpu(Report& report) {
 // the time until the one-write row's word lands in the stand-in's memory, so
 // the pad thread's reading interval, the post to the window thread, the
 // press and the write, all in the real trainer.
-std::vector<double> ComboFiringMillis(const e2e::StandIn& standIn) {
+std::vector<double> ComboFiringMillis() {
+  const e2e::StandIn standIn;
   fake_pad::FakePad pad;
   pad.Hold(0, 0);
   const e2e::Trainer trainer;
@@ -451,8 +453,8 @@ std::vector<double> ComboFiringMillis(const e2e::StandIn& standIn) {
   return millis;
 }
 
-void TimeComboFiring(Report& report, const e2e::StandIn& standIn) {
-  const std::vector<double> millis = ComboFiringMillis(standIn);
+void TimeComboFiring(Report& report) {
+  const std::vector<double> millis = ComboFiringMillis();
   const double median = millis[millis.size() / 2];
   const double high = millis[millis.size() * 95 / 100];
   report.out() << "\n## A pad combo firing (" << kComboSamples << " firings, ms)\n\n"
@@ -556,7 +558,10 @@ void TimeThroughThePort(Report& report) {
   }
 }
 
-int Run(const char* resultsPath, bool portOnly) {
+// Which sections run.
+enum class Sections { Everything, PortOnly, PadOnly };
+
+int Run(const char* resultsPath, Sections sections) {
   if (e2e::AnyEmulatorRunning()) {
     std::cerr << "a PCSX2.exe is already running; end it first\n";
     return 2;
@@ -564,17 +569,17 @@ int Run(const char* resultsPath, bool portOnly) {
   Report report;
   report.out() << "# Velmorov benchmark\n\nMeasured under the stand-in emulator in one run; "
                   "a floor is the Windows calls alone, timed bare in the same run.\n\n";
-  if (!portOnly) {
+  if (sections == Sections::Everything) {
     // Its own stand-in, whose game loop would only add noise to the timings.
     MeasureHolding(report);
     const e2e::StandIn standIn;
     TimeAgainstFloors(report, standIn);
     TimeCrowds(report, standIn);
     MeasureCpu(report);
-    TimeComboFiring(report, standIn);
     MeasureTrainer(report);
   }
-  TimeThroughThePort(report);
+  if (sections != Sections::PortOnly) TimeComboFiring(report);
+  if (sections != Sections::PadOnly) TimeThroughThePort(report);
   std::ofstream(resultsPath) << report.Text();
   std::cout << report.Text();
   return 0;
@@ -585,9 +590,13 @@ int Run(const char* resultsPath, bool portOnly) {
 
 int main(int argc, char** argv) {
   try {
-    const bool portOnly = argc > 1 && std::string_view(argv[1]) == "--port";
-    const int path = portOnly ? 2 : 1;
-    return velmorov::bench::Run(argc > path ? argv[path] : "results.md", portOnly);
+    using velmorov::bench::Sections;
+    const std::string_view option = argc > 1 ? argv[1] : "";
+    const Sections sections = option == "--port" ? Sections::PortOnly
+                              : option == "--pad" ? Sections::PadOnly
+                                                  : Sections::Everything;
+    const int path = sections == Sections::Everything ? 1 : 2;
+    return velmorov::bench::Run(argc > path ? argv[path] : "results.md", sections);
   } catch (const std::exception& error) {
     std::cerr << "benchmark failed: " << error.what() << "\n";
     return 1;
