@@ -61,7 +61,8 @@ std::wstring NameOfKey(UINT virtualKey) {
   std::array<wchar_t, 64> name{};
   const int length = GetKeyNameTextW(code, name.data(), static_cast<int>(name.size()));
   if (length > 0) return std::wstring(name.data(), static_cast<size_t>(length));
-  return L"#" + std::to_wstring(virtualKey);
+  // (Not std::to_wstring, which would bring the wide printf into the program.)
+  return Utf8ToWide("#" + std::to_string(virtualKey));
 }
 
 }  // namespace
