@@ -138,22 +138,21 @@ class WinsockConnection final : public PortConnection {
     return PortIo::Done;
   }
 
-  PortIo Receive(std::span<std::byte> into, Clock::time_point deadline) override {
-    while (!into.empty()) {
+  // Waits first: right after a request its reply has not come yet, and a
+  // recv that finds nothing would cost a call for nothing.
+  Received Receive(std::span<std::byte> into, Clock::time_point deadline) override {
+    for (;;) {
+      if (!ReadyBy(*socket_, Ready::ToRead, deadline)) return {PortIo::Late, 0};
       const int got =
           socket_->api().recv(socket_->get(), reinterpret_cast<char*>(into.data()), static_cast<int>(into.size()), 0);
-      if (got == 0) return PortIo::Ended;  // the emulator closed the connection
-      if (got > 0) {
-        into = into.subspan(static_cast<size_t>(got));
-        continue;
-      }
-      if (const PortIo io = Wait(Ready::ToRead, deadline); io != PortIo::Done) return io;
+      if (got > 0) return {PortIo::Done, static_cast<size_t>(got)};
+      // 0: the emulator closed the connection.
+      if (got == 0 || socket_->api().lastError() != WSAEWOULDBLOCK) return {PortIo::Ended, 0};
     }
-    return PortIo::Done;
   }
 
  private:
-  // After a call that did nothing: Ended when it failed for good, otherwise
+  // After a send that did nothing: Ended when it failed for good, otherwise
   // whether the socket turned ready in time.
   PortIo Wait(Ready ready, Clock::time_point deadline) const {
     if (socket_->api().lastError() != WSAEWOULDBLOCK) return PortIo::Ended;

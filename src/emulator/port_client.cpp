@@ -1,7 +1,6 @@
 #include "emulator/port_client.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "emulator/console_memory.h"
@@ -19,19 +18,23 @@ struct Transferred {
   std::optional<PortReply> reply;  // with Done: nullopt when it was no reply to the request
 };
 
-// The reply is read in two steps, so that its length is checked before any
-// more than 4 bytes are taken.
+// The reply's length is checked against the request as soon as its first
+// 4 bytes are in, and nothing past it is asked for.
 Transferred Transfer(PortConnection& connection, const PortRequest& request, Clock::time_point deadline) {
   if (const PortIo io = connection.Send(request.Bytes(), deadline); io != PortIo::Done) return {io, std::nullopt};
-  std::array<std::byte, 4> head{};
-  if (const PortIo io = connection.Receive(head, deadline); io != PortIo::Done) return {io, std::nullopt};
-  const std::optional<uint32_t> length = PortReplyLength(request, head);
-  if (!length) return {PortIo::Done, std::nullopt};
-  std::vector<std::byte> reply(*length);
-  std::ranges::copy(head, reply.begin());
-  if (const PortIo io = connection.Receive(std::span(reply).subspan(head.size()), deadline); io != PortIo::Done) {
-    return {io, std::nullopt};
+  std::vector<std::byte> reply(request.LongestReply());
+  size_t have = 0;
+  std::optional<uint32_t> length;
+  while (!length || have < *length) {
+    const size_t wanted = (length ? *length : reply.size()) - have;
+    const PortConnection::Received received = connection.Receive(std::span(reply).subspan(have, wanted), deadline);
+    if (received.io != PortIo::Done) return {received.io, std::nullopt};
+    have += received.bytes;
+    if (length || have < 4) continue;
+    length = PortReplyLength(request, std::span<const std::byte, 4>(reply.data(), 4));
+    if (!length || have > *length) return {PortIo::Done, std::nullopt};
   }
+  reply.resize(have);
   return {PortIo::Done, ReadPortReply(request, reply)};
 }
 

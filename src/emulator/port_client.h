@@ -33,10 +33,16 @@ class PortConnection {
   using Clock = std::chrono::steady_clock;
 
   virtual ~PortConnection() = default;
+  struct Received {
+    PortIo io = PortIo::Done;
+    size_t bytes = 0;  // with Done: at least one
+  };
+
   // Sends every byte by the deadline.
   virtual PortIo Send(std::span<const std::byte> bytes, Clock::time_point deadline) = 0;
-  // Fills `into` whole by the deadline.
-  virtual PortIo Receive(std::span<std::byte> into, Clock::time_point deadline) = 0;
+  // Takes what has come, at least one byte and at most into.size(), waiting
+  // for it no later than the deadline: a whole reply usually comes at once.
+  virtual Received Receive(std::span<std::byte> into, Clock::time_point deadline) = 0;
 };
 
 // What the platform gives the client.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <future>
@@ -82,14 +81,15 @@ class FakeConnection : public PortConnection {
     return PortIo::Done;
   }
 
-  PortIo Receive(std::span<std::byte> into, Clock::time_point deadline) override {
+  // A byte at a time, as a trickling port gives them.
+  Received Receive(std::span<std::byte> into, Clock::time_point deadline) override {
     port_.deadlines.insert(deadline);
     if (port_.whileReceiving) port_.whileReceiving();
-    if (pending_.size() < into.size()) return closed_ ? PortIo::Ended : PortIo::Late;
-    std::memcpy(into.data(), pending_.data(), into.size());
-    pending_.erase(0, into.size());
+    if (pending_.empty()) return {closed_ ? PortIo::Ended : PortIo::Late, 0};
+    into[0] = static_cast<std::byte>(pending_[0]);
+    pending_.erase(0, 1);
     if (pending_.empty() && port_.closesAfterReply) closed_ = true;
-    return PortIo::Done;
+    return {PortIo::Done, 1};
   }
 
  private:
