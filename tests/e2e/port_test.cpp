@@ -25,6 +25,7 @@
 #include "desktop_test.h"
 #include "expected_windows.h"
 #include "game_loop_checks.h"
+#include "other_port_tool.h"
 #include "press_checker.h"
 #include "remote_window.h"
 #include "row_menu.h"
@@ -146,32 +147,6 @@ TEST_F(PortTest, ALockWritesOnlyWhileTheGameItWasFirstWrittenInRuns) {
   }
 }
 
-// Another tool that uses the port: while it is held, it reads every
-// quarter second, and the emulator serves it alone.
-class OtherTool {
- public:
-  OtherTool() : port_(OpenConsolePort()) {
-    if (!Read()) throw std::runtime_error("the other tool was not served");
-    reading_ = std::jthread([this](std::stop_token stop) {
-      while (!stop.stop_requested()) {
-        std::this_thread::sleep_for(250ms);
-        Read();
-      }
-    });
-  }
-
- private:
-  bool Read() const {
-    const auto route = port_->Open({}, kLockPortLimit).route;
-    std::optional<uint32_t> slot;
-    if (route) route->Read(std::array<uint32_t, 1>{0x203D3E1C}, {&slot, 1});
-    return slot.has_value();
-  }
-
-  std::unique_ptr<ConsolePort> port_;
-  std::jthread reading_;
-};
-
 // Whether player 1's health stays as it is for a span: nothing wrote it.
 bool HealthStays(const OptionedStandIn& standIn, uint32_t health) {
   return !WaitFor([&] { return Health(standIn) != health; }, kHeldSpan);
@@ -187,7 +162,7 @@ TEST_F(PortTest, APressWhileAnotherToolHoldsThePortWritesNothingThenOrLaterAndLa
   const HWND fullHealth = ButtonOf(window, Row1P(L"满血"));
   SetHealth(standIn, 0);
   {
-    const OtherTool tracker;
+    const OtherPortTool tracker;
     EXPECT_TRUE(AnswersWhilePressed(window, fullHealth)) << "while the port is held";
     EXPECT_TRUE(HealthStays(standIn, 0)) << "written while the port was held";
   }

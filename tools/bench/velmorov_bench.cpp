@@ -43,6 +43,7 @@
 #include "process_usage.h"
 #include "programs.h"
 #include "remote_window.h"
+#include "port_edges.h"
 #include "report.h"
 #include "shell/startup_check.h"
 #include "shell/win/lock_worker_win.h"
@@ -579,7 +580,11 @@ int Run(const char* resultsPath, Sections sections) {
     MeasureTrainer(report);
   }
   if (sections != Sections::PortOnly) TimeComboFiring(report);
-  if (sections != Sections::PadOnly) TimeThroughThePort(report);
+  if (sections != Sections::PadOnly) {
+    TimeThroughThePort(report);
+    const LockableRow fullHealth = PlayerRow(WindowName::Player1P, "满血");
+    TimePortEdges(report, TakenAction{OneWriteRow()}, fullHealth.id, *fullHealth.action);
+  }
   std::ofstream(resultsPath) << report.Text();
   std::cout << report.Text();
   return 0;

@@ -97,9 +97,9 @@ void PortListener::Run() {
 // after it in the same read is dropped. A request whose length is out of
 // bounds gets no reply.
 void PortListener::Serve(SOCKET client) const {
-  // Read in pieces no longer than this: wine slows down on a recv into a
-  // buffer as long as the longest request.
-  constexpr size_t kPiece = 64 * 1024;
+  // Read in pieces no longer than this: under wine a recv costs more the
+  // longer its buffer, and the trainer's requests are a few hundred bytes.
+  constexpr size_t kPiece = 4096;
   std::vector<std::byte> buffer(kLongestRequest);
   for (;;) {
     size_t have = 0;
