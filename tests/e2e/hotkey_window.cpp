@@ -1,5 +1,7 @@
 #include "hotkey_window.h"
 
+#include <commctrl.h>
+
 #include <stdexcept>
 
 #include "emulator/text_win.h"
@@ -34,6 +36,20 @@ HWND OpenHotkeyWindow(const Trainer& trainer, HWND button) {
 }
 
 void PressDialogButton(HWND dialog, std::wstring_view caption) { Click(ChildWithText(dialog, caption)); }
+
+void ChooseKey(HWND dialog, const Key& key, std::wstring_view action) {
+  const HWND control = FindWindowExW(dialog, nullptr, HOTKEY_CLASSW, nullptr);
+  if (!control) throw std::runtime_error("the hotkey window has no key box");
+  Query(control, HKM_SETHOTKEY, MAKEWORD(key.virtualKey, key.hotkeyFlags));
+  Click(ChildWithText(dialog, action));
+  Settle(dialog);
+}
+
+void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_view action) {
+  const HWND dialog = OpenHotkeyWindow(trainer, button);
+  ChooseKey(dialog, key, action);
+  if (!PressAndWaitUntilClosed(dialog, L"确定")) throw std::runtime_error("the hotkey window stays after 确定");
+}
 
 bool PressAndWaitUntilClosed(HWND dialog, std::wstring_view caption) {
   PressDialogButton(dialog, caption);
