@@ -63,6 +63,13 @@ void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons) {
   if (!WaitFor([&] { return Text(ComboBox(dialog)) == kHoldButtons; })) {
     throw std::runtime_error("the recording did not start");
   }
+  // What is held at the recording's first reading counts not: the buttons go
+  // down after a reading that began once the recording showed. A reading
+  // asks each of the fake pads at most once.
+  const LONG before = pad.Reads();
+  if (!WaitFor([&] { return pad.Reads() - before > static_cast<LONG>(fake_pad::kPads); }, kRecordingPatience)) {
+    throw std::runtime_error("the pads are not read");
+  }
   pad.Hold(0, buttons);
   const bool ended = WaitFor([&] { return Text(ComboBox(dialog)) != kHoldButtons; }, kRecordingPatience);
   pad.Hold(0, 0);
