@@ -4,6 +4,7 @@
 # and lock-cycle medians against their floors, growth with the process list,
 # the lock thread's processor time, the trainer's footprint and a press and a
 # lock cycle through the emulator's port, written to build/bench/results.md.
+# --port or --pad runs that section alone.
 set -eu
 . "$(dirname "$0")/common.sh"
 
@@ -16,5 +17,5 @@ trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 RESULTS_DIR="$ROOT/build/bench"
 mkdir -p "$RESULTS_DIR"
 cd "$RESULTS_DIR"
-wine "$BUILD_WINDOWS/tools/bench/velmorov_bench.exe" results.md
+wine "$BUILD_WINDOWS/tools/bench/velmorov_bench.exe" "$@" results.md
 echo "Results: $RESULTS_DIR/results.md"
