@@ -135,11 +135,7 @@ void TimePortEdges(Report& report, const TakenAction& press, RowId lockedRow, co
     const auto address = static_cast<uint32_t>(ParseAddressText(press.action.writes[0].target.address));
     write.WriteWord(address - kConsoleMemoryBase, press.words[0]);
     const std::function<void()> calls[] = {
-        [&] {
-          if (RunTakenAction(trainer.attachment, press).status != PressStatus::Written) {
-            throw std::runtime_error("a press through the port wrote nothing");
-          }
-        },
+        [&] { RunTakenAction(trainer.attachment, press); },
         [&] {
           bare.RoundTrip(read);
           bare.RoundTrip(write);

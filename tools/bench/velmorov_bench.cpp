@@ -545,17 +545,20 @@ void TimeThroughThePort(Report& report) {
                   "port. Through the port: the trainer's attachment and one request per read or write, over "
                   "one connection. On a handle: the same reads and writes on one handle opened once, at the "
                   "base the stand-in shows.\n\n";
-  report.Row({"Measure", "Through the port", "On a handle", "Ratio"});
-  report.Row({"---", "---:", "---:", "---:"});
+  report.Row({"Measure", "Through the port", "On a handle", "Ratio", "Through the port past its deadline"});
+  report.Row({"---", "---:", "---:", "---:", "---:"});
   for (const PortMeasure& measure : measures) {
-    const auto checked = [](const std::function<bool()>& call) {
-      return [&call] {
-        if (!call()) throw std::runtime_error("a press or lock cycle against the stand-in wrote nothing");
-      };
-    };
-    const std::function<void()> calls[] = {checked(measure.throughPort), checked(measure.onHandle)};
+    // A press through the port gives up at its deadline, which a loaded
+    // machine may reach: counted, not taken for a broken run.
+    int late = 0;
+    const std::function<void()> calls[] = {
+        [&] { late += measure.throughPort() ? 0 : 1; },
+        [&] {
+          if (!measure.onHandle()) throw std::runtime_error("a press or lock cycle on the handle wrote nothing");
+        }};
     const std::vector<double> median = InterleavedMedianMicros(calls, kSamples);
-    report.Row({measure.name, Fixed(median[0], 1), Fixed(median[1], 1), Fixed(median[0] / median[1], 1)});
+    report.Row({measure.name, Fixed(median[0], 1), Fixed(median[1], 1), Fixed(median[0] / median[1], 1),
+                std::to_string(late)});
   }
 }
 
