@@ -68,9 +68,11 @@ class PortStandIn {
   uint64_t base_ = 0;
 };
 
-// One use of the port as a press makes it, on the stand-in's slot.
+// One use of the port, on the stand-in's slot, given the lock thread's time:
+// the first loads Winsock, which a loaded machine may take a press's 90 ms
+// over. The tests that time the port give their own limits.
 std::shared_ptr<const ConsoleRoute> Use(ConsolePort& port, uint16_t slot = kPort) {
-  return port.Open({true, slot}, kWindowPortLimit).route;
+  return port.Open({true, slot}, kLockPortLimit).route;
 }
 
 struct SlotsRead {
