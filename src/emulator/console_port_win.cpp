@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
 
 #include "emulator/port_client.h"
 
@@ -178,6 +179,9 @@ class WinsockHost final : public PortHost {
   // for one that runs.
   void StopIdleChecks();
 
+  void LoadWinsock() {
+    std::call_once(loading_, [this] { winsock_ = Winsock::Load(); });
+  }
   std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) override;
   Clock::time_point Now() const override { return Clock::now(); }
   void CheckIdleAfter(Clock::duration delay) override;
@@ -185,8 +189,9 @@ class WinsockHost final : public PortHost {
  private:
   static void CALLBACK OnTimer(PTP_CALLBACK_INSTANCE, PVOID context, PTP_TIMER);
 
-  // Loaded by the first connect and kept: only the thread with the client's
-  // turn connects.
+  // Loaded once, by the first use of the port, before its deadline starts:
+  // loading a DLL is no part of an exchange.
+  std::once_flag loading_;
   std::shared_ptr<const Winsock> winsock_;
   std::function<void()> check_;
   // Set before any use and closed once the client asks for no more checks,
@@ -226,7 +231,7 @@ void WinsockHost::CheckIdleAfter(Clock::duration delay) {
 }
 
 std::unique_ptr<PortConnection> WinsockHost::Connect(uint16_t slot, Clock::time_point deadline) {
-  if (!winsock_) winsock_ = Winsock::Load();
+  LoadWinsock();
   if (!winsock_) return nullptr;
   auto socket = std::make_unique<Socket>(winsock_, winsock_->socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
   if (!*socket) return nullptr;
@@ -263,6 +268,7 @@ class WinsockConsolePort final : public ConsolePort {
   WinsockConsolePort& operator=(const WinsockConsolePort&) = delete;
 
   PortAccess Open(const PortSettings& settings, Clock::duration limit) override {
+    if (settings.enabled) host_.LoadWinsock();
     return client_.Open(settings, limit);
   }
 
