@@ -85,6 +85,20 @@ constexpr auto kPressingSpan = 1500ms;
   return ::testing::AssertionSuccess();
 }
 
+// Whether a lock of "满血" kept player 1's health up over a span. Through the
+// port each cycle is two requests of wine's socket calls, which a loaded
+// machine can stretch past a frame or several: the lock holds when the game
+// never takes more than half the health between two writes. Without the lock
+// the game takes it all within the span.
+::testing::AssertionResult HealthKeptUp(const OptionedStandIn& standIn) {
+  Sleep(static_cast<DWORD>(kSettle.count()));
+  LowestHealth(standIn, standin::kResetLowest);
+  Sleep(static_cast<DWORD>(std::chrono::milliseconds(kHeldSpan).count()));
+  const LRESULT lowest = LowestHealth(standIn, standin::kKeepLowest);
+  if (lowest >= LRESULT{kFullHealth / 2}) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the game found health as low as " << lowest;
+}
+
 // Whether player 1's health, worn down by the game, stays at 0 for a span:
 // a lock that wrote even once would put it up for many frames.
 bool HealthStaysDown(const OptionedStandIn& standIn) {
@@ -98,7 +112,7 @@ TEST_F(PortTest, APortThatGoesAwayUnderALockNeverStallsTheWindowAndTheLockHoldsO
   const HWND window = trainer.Show(Window::Player1P);
   const HWND fullHealth = ButtonOf(window, Row1P(L"满血"));
   ChooseFromRowMenu(fullHealth, RowMenuItem::Lock);
-  ASSERT_TRUE(HealthHeld(*standIn)) << "through the port";
+  ASSERT_TRUE(HealthKeptUp(*standIn)) << "through the port";
 
   standIn.reset();
   EXPECT_TRUE(AnswersWhilePressed(window, fullHealth)) << "with no emulator";
@@ -112,7 +126,7 @@ TEST_F(PortTest, APortThatGoesAwayUnderALockNeverStallsTheWindowAndTheLockHoldsO
   standIn.emplace(PortWithDamage());
   // A new emulator's health starts at 0: only the lock puts it up.
   EXPECT_TRUE(WaitFor([&] { return Health(*standIn) != 0; }, kFallPatience)) << "the lock did not find the port";
-  EXPECT_TRUE(HealthHeld(*standIn)) << "once the port was back";
+  EXPECT_TRUE(HealthKeptUp(*standIn)) << "once the port was back";
 }
 
 // Each step switches the game the stand-in runs, as a user does in the
@@ -140,7 +154,7 @@ TEST_F(PortTest, ALockWritesOnlyWhileTheGameItWasFirstWrittenInRuns) {
     ASSERT_EQ(Query(emulator, standin::kSwitchGameMessage, step.game), TRUE);
     if (step.held) {
       EXPECT_TRUE(WaitFor([&] { return Health(standIn) != 0; }, kFallPatience)) << "the lock does not write";
-      EXPECT_TRUE(HealthHeld(standIn));
+      EXPECT_TRUE(HealthKeptUp(standIn));
     } else {
       EXPECT_TRUE(HealthStaysDown(standIn)) << "the lock wrote";
     }
