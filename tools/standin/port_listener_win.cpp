@@ -1,20 +1,13 @@
 #include "standin/port_listener_win.h"
 
+#include <algorithm>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace velmorov::standin {
 
 namespace {
-
-bool ReceiveAll(SOCKET socket, std::span<std::byte> into) {
-  while (!into.empty()) {
-    const int got = recv(socket, reinterpret_cast<char*>(into.data()), static_cast<int>(into.size()), 0);
-    if (got <= 0) return false;
-    into = into.subspan(static_cast<size_t>(got));
-  }
-  return true;
-}
 
 bool SendAll(SOCKET socket, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
@@ -23,12 +16,6 @@ bool SendAll(SOCKET socket, std::span<const std::byte> bytes) {
     bytes = bytes.subspan(static_cast<size_t>(sent));
   }
   return true;
-}
-
-uint32_t LengthOf(std::span<const std::byte, 4> head) {
-  uint32_t length = 0;
-  for (size_t i = 4; i-- > 0;) length = length << 8 | std::to_integer<uint32_t>(head[i]);
-  return length;
 }
 
 SOCKET Listen(uint16_t portNumber) {
@@ -48,7 +35,8 @@ SOCKET Listen(uint16_t portNumber) {
 
 }  // namespace
 
-std::unique_ptr<PortListener> PortListener::Start(const GuestMemory& memory, PortGame game, uint16_t portNumber) {
+std::unique_ptr<PortListener> PortListener::Start(const GuestMemory& memory, PortGame game, PortStyle style,
+                                                 uint16_t portNumber) {
   WSADATA data{};
   if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return nullptr;
   const SOCKET listener = Listen(portNumber);
@@ -56,7 +44,7 @@ std::unique_ptr<PortListener> PortListener::Start(const GuestMemory& memory, Por
     WSACleanup();
     return nullptr;
   }
-  std::unique_ptr<PortListener> port(new PortListener(memory, std::move(game), portNumber, listener));
+  std::unique_ptr<PortListener> port(new PortListener(memory, std::move(game), style, portNumber, listener));
   port->thread_ = std::thread(&PortListener::Run, port.get());
   return port;
 }
@@ -80,7 +68,7 @@ PortGame PortListener::Game() const {
 
 void PortListener::Switch(GameSwitch to) {
   const std::lock_guard lock(mutex_);
-  game_ = SwitchedGame(commandLine_, to);
+  game_ = SwitchedGame(game_, commandLine_, to);
 }
 
 // Like the emulator, one client at a time: the next is accepted only once
@@ -104,16 +92,40 @@ void PortListener::Run() {
   }
 }
 
+// As the emulator: each read takes what has come, up to the longest
+// request; the first request in it is answered once whole, and whatever came
+// after it in the same read is dropped. A request whose length is out of
+// bounds gets no reply.
 void PortListener::Serve(SOCKET client) const {
+  // Read in pieces no longer than this: wine slows down on a recv into a
+  // buffer as long as the longest request.
+  constexpr size_t kPiece = 64 * 1024;
+  std::vector<std::byte> buffer(kLongestRequest);
   for (;;) {
-    std::vector<std::byte> request(4);
-    if (!ReceiveAll(client, request)) return;
-    const uint32_t length = LengthOf(std::span<const std::byte, 4>(request.data(), 4));
-    if (length < 4 || length > kLongestRequest) return;
-    request.resize(length);
-    if (!ReceiveAll(client, std::span(request).subspan(4))) return;
-    if (!SendAll(client, AnswerPortRequest(memory_, Game(), request))) return;
+    size_t have = 0;
+    std::optional<uint32_t> length;
+    while (!length || have < *length) {
+      const int got = recv(client, reinterpret_cast<char*>(buffer.data() + have),
+                           static_cast<int>(std::min(kPiece, buffer.size() - have)), 0);
+      if (got <= 0) return;
+      have += static_cast<size_t>(got);
+      if (have < 4) continue;
+      length = RequestLength(std::span<const std::byte, 4>(buffer.data(), 4));
+      if (!length) have = 0;
+    }
+    const auto request = std::span<const std::byte>(buffer).first(*length);
+    if (!Reply(client, AnswerPortRequest(memory_, Game(), request, style_.old)) || style_.old) return;
   }
+}
+
+bool PortListener::Reply(SOCKET client, std::span<const std::byte> reply) const {
+  if (style_.replyDelay > 0) Sleep(style_.replyDelay);
+  if (style_.byteGap == 0) return SendAll(client, reply);
+  for (size_t i = 0; i < reply.size(); ++i) {
+    if (i > 0) Sleep(style_.byteGap);
+    if (!SendAll(client, reply.subspan(i, 1))) return false;
+  }
+  return true;
 }
 
 }  // namespace velmorov::standin
