@@ -179,8 +179,11 @@ class WinsockHost final : public PortHost {
   // for one that runs.
   void StopIdleChecks();
 
-  void LoadWinsock() {
-    std::call_once(loading_, [this] { winsock_ = Winsock::Load(); });
+  // Winsock, loaded now unless it was before; null when it cannot be.
+  std::shared_ptr<const Winsock> LoadWinsock() {
+    const std::lock_guard lock(loading_);
+    if (!winsock_) winsock_ = Winsock::Load();
+    return winsock_;
   }
   std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) override;
   Clock::time_point Now() const override { return Clock::now(); }
@@ -191,7 +194,7 @@ class WinsockHost final : public PortHost {
 
   // Loaded once, by the first use of the port, before its deadline starts:
   // loading a DLL is no part of an exchange.
-  std::once_flag loading_;
+  std::mutex loading_;
   std::shared_ptr<const Winsock> winsock_;
   std::function<void()> check_;
   // Set before any use and closed once the client asks for no more checks,
@@ -231,19 +234,19 @@ void WinsockHost::CheckIdleAfter(Clock::duration delay) {
 }
 
 std::unique_ptr<PortConnection> WinsockHost::Connect(uint16_t slot, Clock::time_point deadline) {
-  LoadWinsock();
-  if (!winsock_) return nullptr;
-  auto socket = std::make_unique<Socket>(winsock_, winsock_->socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  const std::shared_ptr<const Winsock> winsock = LoadWinsock();
+  if (!winsock) return nullptr;
+  auto socket = std::make_unique<Socket>(winsock, winsock->socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
   if (!*socket) return nullptr;
   u_long nonBlocking = 1;
-  if (winsock_->ioctlsocket(socket->get(), FIONBIO, &nonBlocking) != 0) return nullptr;
+  if (winsock->ioctlsocket(socket->get(), FIONBIO, &nonBlocking) != 0) return nullptr;
   // 127.0.0.1 and the port in network byte order, without ws2_32's htons.
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = static_cast<u_short>(slot >> 8 | (slot & 0xFF) << 8);
   address.sin_addr.s_addr = 0x0100007F;
-  if (winsock_->connect(socket->get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
-      winsock_->lastError() != WSAEWOULDBLOCK) {
+  if (winsock->connect(socket->get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+      winsock->lastError() != WSAEWOULDBLOCK) {
     return nullptr;
   }
   // Each request goes out whole at once: no waiting to join it to the next.
