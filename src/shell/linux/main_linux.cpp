@@ -67,6 +67,7 @@ class Gui {
     ImGuiStyle& style = ImGui::GetStyle();
     style.WindowPadding = ImVec2(0, 0);
     style.WindowRounding = 0;
+    style.FrameBorderSize = 1;  // controls that touch stay apart, as Windows draws them
     // A title bar of kTitleBarHeight: the font and its padding.
     style.FramePadding = ImVec2(4, (kTitleBarHeight - kFontSize) / 2);
     style.ScaleAllSizes(scale);
