@@ -244,10 +244,14 @@ bool Trainer::WaitForChangeFrom(const Pixels& before, Clock::duration within) co
   return true;
 }
 
-void Trainer::Open(WindowName from, int button) const {
-  const auto [x, y] = CentreOf(from, true, button);
+Pixels Trainer::Hover(WindowName window, int button) const {
+  const auto [x, y] = CentreOf(window, true, button);
   Run("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " + std::to_string(y));
-  const Pixels before = Settled();
+  return Settled();
+}
+
+void Trainer::Open(WindowName from, int button) const {
+  const Pixels before = Hover(from, button);
   Run("xdotool click 1");
   if (!WaitForChangeFrom(before)) throw std::runtime_error("no window opened");
 }

@@ -99,6 +99,8 @@ class Trainer {
   bool WaitForChangeFrom(const Pixels& before, Clock::duration within = 5s) const;
   // Waits until two captures a while apart are the same.
   Pixels Settled() const;
+  // Rests the pointer on the button; the window as it then looks.
+  Pixels Hover(WindowName window, int button) const;
   // Opens a window by its button and waits until it is drawn.
   void Open(WindowName from, int button) const;
   void Screenshot(std::string_view name) const;
