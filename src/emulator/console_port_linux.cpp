@@ -189,32 +189,10 @@ class UnixSocketHost final : public PortHost {
   std::optional<DelayedCall> idleCheck_;
 };
 
-class UnixSocketConsolePort final : public ConsolePort {
- public:
-  explicit UnixSocketConsolePort(std::optional<std::string> runtimeDir) : host_(std::move(runtimeDir)) {
-    host_.OnIdleCheck([this] { client_.CloseIfIdle(); });
-  }
-  // No check may run, nor be set again, once the client starts to go.
-  ~UnixSocketConsolePort() override {
-    client_.StopIdleChecks();
-    host_.StopIdleChecks();
-  }
-  UnixSocketConsolePort(const UnixSocketConsolePort&) = delete;
-  UnixSocketConsolePort& operator=(const UnixSocketConsolePort&) = delete;
-
-  PortAccess Open(const PortSettings& settings, Clock::duration limit) override {
-    return client_.Open(settings, limit);
-  }
-
- private:
-  UnixSocketHost host_;
-  PortClient client_{host_};
-};
-
 }  // namespace
 
 std::unique_ptr<ConsolePort> OpenConsolePort(std::optional<std::string> runtimeDir) {
-  return std::make_unique<UnixSocketConsolePort>(std::move(runtimeDir));
+  return std::make_unique<HostedPort<UnixSocketHost>>(std::move(runtimeDir));
 }
 
 }  // namespace velmorov
