@@ -10,6 +10,10 @@ namespace velmorov::standin {
 
 namespace {
 
+// Reads in pieces no longer than this: wine slows down on a recv into a
+// buffer as long as the longest request.
+constexpr size_t kPiece = 64 * 1024;
+
 bool SendAll(SOCKET socket, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
     const int sent = send(socket, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0);
@@ -94,9 +98,6 @@ void PortListener::Run() {
 }
 
 void PortListener::Serve(SOCKET client) const {
-  // Read in pieces no longer than this: wine slows down on a recv into a
-  // buffer as long as the longest request.
-  constexpr size_t kPiece = 64 * 1024;
   const PortStream stream{
       [client](std::span<std::byte> into) -> long {
         return recv(client, reinterpret_cast<char*>(into.data()), static_cast<int>(std::min(kPiece, into.size())), 0);
