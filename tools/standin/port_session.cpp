@@ -11,7 +11,9 @@ namespace velmorov::standin {
 namespace {
 
 bool Reply(const PortStream& stream, std::span<const std::byte> reply, const PortStyle& style) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(style.replyDelay));
+  // No sleep at all without a delay: even a zero one gives the thread's
+  // turn away, which on a busy machine holds the reply up.
+  if (style.replyDelay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(style.replyDelay));
   if (style.byteGap == 0) return stream.send(reply);
   for (size_t i = 0; i < reply.size(); ++i) {
     if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(style.byteGap));
