@@ -179,6 +179,7 @@ class WinsockHost final : public PortHost {
   // for one that runs.
   void StopIdleChecks();
 
+  void Prepare() override { LoadWinsock(); }
   // Winsock, loaded now unless it was before; null when it cannot be.
   std::shared_ptr<const Winsock> LoadWinsock() {
     const std::lock_guard lock(loading_);
@@ -257,31 +258,8 @@ std::unique_ptr<PortConnection> WinsockHost::Connect(uint16_t slot, Clock::time_
   return std::make_unique<WinsockConnection>(std::move(socket));
 }
 
-class WinsockConsolePort final : public ConsolePort {
- public:
-  WinsockConsolePort() {
-    host_.OnIdleCheck([this] { client_.CloseIfIdle(); });
-  }
-  // No check may run, nor be set again, once the client starts to go.
-  ~WinsockConsolePort() override {
-    client_.StopIdleChecks();
-    host_.StopIdleChecks();
-  }
-  WinsockConsolePort(const WinsockConsolePort&) = delete;
-  WinsockConsolePort& operator=(const WinsockConsolePort&) = delete;
-
-  PortAccess Open(const PortSettings& settings, Clock::duration limit) override {
-    if (settings.enabled) host_.LoadWinsock();
-    return client_.Open(settings, limit);
-  }
-
- private:
-  WinsockHost host_;
-  PortClient client_{host_};
-};
-
 }  // namespace
 
-std::unique_ptr<ConsolePort> OpenConsolePort() { return std::make_unique<WinsockConsolePort>(); }
+std::unique_ptr<ConsolePort> OpenConsolePort() { return std::make_unique<HostedPort<WinsockHost>>(); }
 
 }  // namespace velmorov

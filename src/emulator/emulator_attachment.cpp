@@ -70,7 +70,7 @@ EmulatorAttachment::Found EmulatorAttachment::Attach(Search search) {
   legacyConfirmed_ = false;
   portSettings_.reset();
   if (search == Search::AttachedOnly) return {Without(ConsoleStatus::NotRunning), std::nullopt};
-  processId_ = FindProcessId(processes_, kEmulatorImageNames);
+  processId_ = FindProcessId(processes_, processes_.EmulatorNames());
   if (processId_ == 0) return {Without(ConsoleStatus::NotRunning), std::nullopt};
   OpenedProcess opened = opener_.Open(processId_);
   // A refused process is kept when it can be watched, so that it is not

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emulator/console_port.h"
@@ -51,6 +52,9 @@ class PortHost {
   using Clock = std::chrono::steady_clock;
 
   virtual ~PortHost() = default;
+  // Loads what connecting needs, once, before the first use's deadline
+  // starts: loading a library is no part of an exchange.
+  virtual void Prepare() {}
   // A connection to the port of that slot, made by the deadline; null when
   // nothing listens there or the deadline passed.
   virtual std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) = 0;
@@ -116,6 +120,34 @@ class PortClient final : public ConsolePort {
   Clock::time_point retryAt_{};
   PortFault lastFault_ = PortFault::Off;
   Clock::time_point lastUse_{};
+};
+
+// The port of a platform: the client with a host of its own, whose idle
+// timer calls the client back. The host gives OnIdleCheck(function) and
+// StopIdleChecks(), and is made from the arguments.
+template <typename Host>
+class HostedPort final : public ConsolePort {
+ public:
+  template <typename... Args>
+  explicit HostedPort(Args&&... args) : host_(std::forward<Args>(args)...) {
+    host_.OnIdleCheck([this] { client_.CloseIfIdle(); });
+  }
+  // No check may run, nor be set again, once the client starts to go.
+  ~HostedPort() override {
+    client_.StopIdleChecks();
+    host_.StopIdleChecks();
+  }
+  HostedPort(const HostedPort&) = delete;
+  HostedPort& operator=(const HostedPort&) = delete;
+
+  PortAccess Open(const PortSettings& settings, Clock::duration limit) override {
+    if (settings.enabled) host_.Prepare();
+    return client_.Open(settings, limit);
+  }
+
+ private:
+  Host host_;
+  PortClient client_{host_};
 };
 
 }  // namespace velmorov

@@ -1,13 +1,18 @@
 #include "standin/port_listener_win.h"
 
 #include <algorithm>
-#include <optional>
 #include <span>
+
+#include "standin/port_session.h"
 #include <vector>
 
 namespace velmorov::standin {
 
 namespace {
+
+// Reads in pieces no longer than this: under wine a recv costs more the
+// longer its buffer, and the trainer's requests are a few hundred bytes.
+constexpr size_t kPiece = 4096;
 
 bool SendAll(SOCKET socket, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
@@ -92,40 +97,13 @@ void PortListener::Run() {
   }
 }
 
-// As the emulator: each read takes what has come, up to the longest
-// request; the first request in it is answered once whole, and whatever came
-// after it in the same read is dropped. A request whose length is out of
-// bounds gets no reply.
 void PortListener::Serve(SOCKET client) const {
-  // Read in pieces no longer than this: under wine a recv costs more the
-  // longer its buffer, and the trainer's requests are a few hundred bytes.
-  constexpr size_t kPiece = 4096;
-  std::vector<std::byte> buffer(kLongestRequest);
-  for (;;) {
-    size_t have = 0;
-    std::optional<uint32_t> length;
-    while (!length || have < *length) {
-      const int got = recv(client, reinterpret_cast<char*>(buffer.data() + have),
-                           static_cast<int>(std::min(kPiece, buffer.size() - have)), 0);
-      if (got <= 0) return;
-      have += static_cast<size_t>(got);
-      if (have < 4) continue;
-      length = RequestLength(std::span<const std::byte, 4>(buffer.data(), 4));
-      if (!length) have = 0;
-    }
-    const auto request = std::span<const std::byte>(buffer).first(*length);
-    if (!Reply(client, AnswerPortRequest(memory_, Game(), request, style_.old)) || style_.old) return;
-  }
-}
-
-bool PortListener::Reply(SOCKET client, std::span<const std::byte> reply) const {
-  if (style_.replyDelay > 0) Sleep(style_.replyDelay);
-  if (style_.byteGap == 0) return SendAll(client, reply);
-  for (size_t i = 0; i < reply.size(); ++i) {
-    if (i > 0) Sleep(style_.byteGap);
-    if (!SendAll(client, reply.subspan(i, 1))) return false;
-  }
-  return true;
+  const PortStream stream{
+      [client](std::span<std::byte> into) -> long {
+        return recv(client, reinterpret_cast<char*>(into.data()), static_cast<int>(std::min(kPiece, into.size())), 0);
+      },
+      [client](std::span<const std::byte> bytes) { return SendAll(client, bytes); }};
+  ServePortClient(stream, memory_, [this] { return Game(); }, style_);
 }
 
 }  // namespace velmorov::standin

@@ -40,7 +40,6 @@ class PortListener {
 
   void Run();
   void Serve(SOCKET client) const;
-  bool Reply(SOCKET client, std::span<const std::byte> reply) const;
 
   GuestMemory memory_;
   const PortGame commandLine_;
