@@ -8,7 +8,8 @@ BUILD_WINDOWS="$ROOT/build/mingw"
 BUILD_WINDOWS_CLANG="$ROOT/build/mingw-clang"
 
 PACKAGES="cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth x11-utils imagemagick clang lld libclang-rt-dev"
+  wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth x11-utils imagemagick clang lld libclang-rt-dev
+  libsdl2-dev libx11-dev xdotool"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
