@@ -64,7 +64,7 @@ EmulatorAttachment::Found EmulatorAttachment::Attach(Search search) {
   source_.reset();
   legacyConfirmed_ = false;
   if (search == Search::AttachedOnly) return {Without(ConsoleStatus::NotRunning)};
-  const uint32_t processId = FindProcessId(processes_, kEmulatorImageNames);
+  const uint32_t processId = FindProcessId(processes_, processes_.EmulatorNames());
   if (processId == 0) return {Without(ConsoleStatus::NotRunning)};
   OpenedProcess opened = opener_.Open(processId);
   // A refused process is kept when it can be watched, so that it is not

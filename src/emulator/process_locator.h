@@ -15,6 +15,10 @@ inline constexpr std::string_view kEmulatorImageNames[] = {
     "pcsx2x64.exe",  "pcsx2x64-avx2.exe", "pcsx2-avx2.exe",
 };
 
+// The names the emulator's Linux builds run under, as /proc/<pid>/comm
+// shows them: the Qt front, and the older wxWidgets one.
+inline constexpr std::string_view kLinuxEmulatorNames[] = {"pcsx2-qt", "pcsx2"};
+
 struct ProcessEntry {
   uint32_t id = 0;
   std::string_view imageName;  // file name without a path, UTF-8
@@ -27,6 +31,8 @@ class ProcessSource {
   // Calls visit for each process, first to last, until it returns true.
   // Returns false when the process list cannot be read.
   virtual bool Walk(const std::function<bool(const ProcessEntry&)>& visit) const = 0;
+  // The names under which this platform lists the emulator.
+  virtual std::span<const std::string_view> EmulatorNames() const { return kEmulatorImageNames; }
 };
 
 // Id of the first process whose image name is one of the names, letter case

@@ -3,8 +3,8 @@
 namespace velmorov {
 
 StartupOutcome CheckEmulatorAtStartup(const ProcessSource& processes) {
-  if (IsProcessRunning(processes, kEmulatorImageNames)) return StartupOutcome::Found;
-  if (IsProcessRunning(processes, kEmulatorImageNames)) return StartupOutcome::FoundOnSecondLook;
+  if (IsProcessRunning(processes, processes.EmulatorNames())) return StartupOutcome::Found;
+  if (IsProcessRunning(processes, processes.EmulatorNames())) return StartupOutcome::FoundOnSecondLook;
   return StartupOutcome::Missing;
 }
 

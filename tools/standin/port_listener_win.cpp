@@ -1,7 +1,8 @@
 #include "standin/port_listener_win.h"
 
 #include <span>
-#include <vector>
+
+#include "standin/port_session.h"
 
 namespace velmorov::standin {
 
@@ -23,12 +24,6 @@ bool SendAll(SOCKET socket, std::span<const std::byte> bytes) {
     bytes = bytes.subspan(static_cast<size_t>(sent));
   }
   return true;
-}
-
-uint32_t LengthOf(std::span<const std::byte, 4> head) {
-  uint32_t length = 0;
-  for (size_t i = 4; i-- > 0;) length = length << 8 | std::to_integer<uint32_t>(head[i]);
-  return length;
 }
 
 SOCKET Listen(uint16_t portNumber) {
@@ -105,15 +100,9 @@ void PortListener::Run() {
 }
 
 void PortListener::Serve(SOCKET client) const {
-  for (;;) {
-    std::vector<std::byte> request(4);
-    if (!ReceiveAll(client, request)) return;
-    const uint32_t length = LengthOf(std::span<const std::byte, 4>(request.data(), 4));
-    if (length < 4 || length > kLongestRequest) return;
-    request.resize(length);
-    if (!ReceiveAll(client, std::span(request).subspan(4))) return;
-    if (!SendAll(client, AnswerPortRequest(memory_, Game(), request))) return;
-  }
+  const PortStream stream{[client](std::span<std::byte> into) { return ReceiveAll(client, into); },
+                          [client](std::span<const std::byte> bytes) { return SendAll(client, bytes); }};
+  ServePortClient(stream, memory_, [this] { return Game(); });
 }
 
 }  // namespace velmorov::standin

@@ -1,6 +1,5 @@
-// The thread that holds the locks: while any lock exists, one cycle for all
-// of them every few milliseconds, well within a frame of the game; with none,
-// it sleeps until a lock is made or the worker is destroyed.
+// The thread that holds the locks, on Windows: the portable lock loop on a
+// thread of its own that sleeps on events and a high-resolution timer.
 #pragma once
 
 #include <windows.h>
@@ -10,15 +9,15 @@
 #include "actions/lock_table.h"
 #include "emulator/emulator_attachment.h"
 #include "emulator/unique_handle_win.h"
+#include "shell/lock_loop.h"
 #include "shell/win/deadline_timer_win.h"
+#include "shell/win/timer_resolution_win.h"
 
 namespace velmorov {
 
-// Shorter than a frame at 60 Hz (16.7 ms), with room for the scheduler's
-// delays: a word the game changes is written back before its next frame.
-inline constexpr DWORD kLockCycleMilliseconds = 10;
+inline constexpr DWORD kLockCycleMilliseconds = static_cast<DWORD>(kLockCyclePeriod.count());
 
-class LockWorker {
+class LockWorker final : private LockLoopWaits {
  public:
   // Called on the worker's thread each time it wakes: for a benchmark that
   // counts wake-ups.
@@ -28,7 +27,7 @@ class LockWorker {
   LockWorker(LockTable& locks, EmulatorAttachment& emulator, DWORD cycleMilliseconds = kLockCycleMilliseconds,
              WakeObserver onWake = {});
   // Stops the thread and waits for it.
-  ~LockWorker();
+  ~LockWorker() override;
   LockWorker(const LockWorker&) = delete;
   LockWorker& operator=(const LockWorker&) = delete;
 
@@ -37,9 +36,10 @@ class LockWorker {
 
  private:
   static DWORD WINAPI ThreadMain(LPVOID self);
-  void Run();
-  bool WaitForLocks() const;
-  void RunCycle(Search search, DeadlineTimer::Clock::time_point& nextSearch);
+  bool WaitForChange() override;
+  bool WaitUntil(Clock::time_point deadline) override;
+  void Holding(bool holding) override;
+  void Woken() override;
 
   LockTable& locks_;
   EmulatorAttachment& emulator_;
@@ -48,6 +48,7 @@ class LockWorker {
   UniqueHandle stop_;
   UniqueHandle changed_;  // set when a lock is made or ended
   DeadlineTimer timer_;
+  TimerResolution resolution_{!timer_.highResolution()};  // raised only while locks are held
   UniqueHandle thread_;
 };
 

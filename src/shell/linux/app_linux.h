@@ -1,0 +1,24 @@
+// What every layer of the Linux front shares: the way to the emulator, the
+// locks of this run, the loop and the scale of the desktop.
+#pragma once
+
+#include "actions/lock_table.h"
+#include "emulator/emulator_attachment.h"
+#include "shell/linux/front_linux.h"
+
+namespace velmorov {
+
+struct App {
+  EmulatorAttachment& emulator;
+  LockTable& locks;
+  Front& front;
+  // Whether the lock thread runs: without it nothing offers to lock.
+  bool locksAvailable;
+  // Pixels per design pixel: 1 at 96 DPI.
+  float scale;
+};
+
+// Inner windows' title bars, at scale 1: the client area starts below.
+inline constexpr float kTitleBarHeight = 24;
+
+}  // namespace velmorov

@@ -1,0 +1,56 @@
+// The front's host window and its loop: frames are drawn only after an
+// event, a wake from another thread or a timer a layer asked for, so that
+// an idle trainer sleeps. Layers opened modally run the loop nested, as a
+// modal window does on Windows, and return once closed.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/linux/layer_linux.h"
+
+namespace velmorov {
+
+class Front {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit Front(SDL_Window* window) : window_(window) {}
+  Front(const Front&) = delete;
+  Front& operator=(const Front&) = delete;
+
+  // Puts the layer on top and draws frames until it is closed or the
+  // program is asked to end; then takes it off.
+  void RunModal(Layer& layer);
+  // Runs the work after the current frame has been drawn, outside any
+  // frame, where it may open a modal layer.
+  void Later(std::function<void()> work) { later_.push_back(std::move(work)); }
+  // Draws frames again at this time: for a tooltip's delay or a long touch.
+  void WakeAt(Clock::time_point when);
+  // From any thread: draws frames again soon.
+  static void Wake();
+
+  bool Quitting() const { return quitting_; }
+  // The host window's title; set only when it changes.
+  void SetTitle(const std::string& title);
+
+ private:
+  void WaitForEvents();
+  void DrawFrame();
+  void RunLater();
+
+  SDL_Window* const window_;
+  std::vector<Layer*> layers_;
+  std::vector<std::function<void()>> later_;
+  std::optional<Clock::time_point> wakeAt_;
+  int framesLeft_ = 0;
+  bool quitting_ = false;
+  std::string title_;
+};
+
+}  // namespace velmorov

@@ -1,0 +1,17 @@
+// Something the front draws inside its host window: an inner window, a
+// message box, a dialog. Layers stack; only the top one takes input.
+#pragma once
+
+namespace velmorov {
+
+class Layer {
+ public:
+  virtual ~Layer() = default;
+  // Draws the layer within the current frame; active when it is the top
+  // layer, which alone takes input.
+  virtual void Draw(bool active) = 0;
+  // Once true, the front takes the layer off the stack.
+  virtual bool Closed() const = 0;
+};
+
+}  // namespace velmorov

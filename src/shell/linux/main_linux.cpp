@@ -1,0 +1,155 @@
+// The trainer's Linux entry: one host window with the menu window inside,
+// the emulator check, and the loop until the menu or the host window closes
+// or SIGTERM or SIGINT comes.
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "emulator/console_port_linux.h"
+#include "emulator/emulator_process_linux.h"
+#include "emulator/port_messages.h"
+#include "emulator/port_socket_paths.h"
+#include "emulator/process_list_linux.h"
+#include "shell/linux/display_scale_linux.h"
+#include "shell/linux/embedded_font.h"
+#include "shell/linux/front_linux.h"
+#include "shell/linux/lock_worker_linux.h"
+#include "shell/linux/message_box_linux.h"
+#include "shell/linux/quit_signals_linux.h"
+#include "shell/linux/trainer_window_linux.h"
+#include "shell/startup_check.h"
+
+namespace velmorov {
+namespace {
+
+// The Steam Deck's screen.
+constexpr int kHostWidth = 1280, kHostHeight = 800;
+constexpr float kFontSize = 14;  // at scale 1
+
+struct SdlVideo {
+  SdlVideo() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  ~SdlVideo() { SDL_Quit(); }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  const bool ok;
+};
+
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct ContextDeleter {
+  void operator()(SDL_GLContext context) const { SDL_GL_DeleteContext(context); }
+};
+using UniqueWindow = std::unique_ptr<SDL_Window, WindowDeleter>;
+using UniqueContext = std::unique_ptr<std::remove_pointer_t<SDL_GLContext>, ContextDeleter>;
+
+// ImGui and its SDL and OpenGL back ends, ended in the reverse order.
+class Gui {
+ public:
+  Gui(SDL_Window* window, SDL_GLContext context, float scale) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing is kept between runs
+    io.LogFilename = nullptr;
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    io.ConfigInputTextCursorBlink = false;  // a blinking caret would keep the loop drawing
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;
+    const std::span<const unsigned char> font = EmbeddedFontBytes();
+    io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(font.data()), static_cast<int>(font.size()),
+                                   kFontSize * scale, &config, EmbeddedGlyphRanges());
+    ImGui::StyleColorsLight();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowPadding = ImVec2(0, 0);
+    style.WindowRounding = 0;
+    style.FrameBorderSize = 1;  // controls that touch stay apart, as Windows draws them
+    // A title bar of kTitleBarHeight: the font and its padding.
+    style.FramePadding = ImVec2(4, (kTitleBarHeight - kFontSize) / 2);
+    style.ScaleAllSizes(scale);
+    started_ = ImGui_ImplSDL2_InitForOpenGL(window, context) && ImGui_ImplOpenGL3_Init("#version 130");
+  }
+  ~Gui() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  Gui(const Gui&) = delete;
+  Gui& operator=(const Gui&) = delete;
+
+  bool started() const { return started_; }
+
+ private:
+  bool started_ = false;
+};
+
+void ReportEmulatorAtStartup(TrainerWindow& menu, const ProcessSource& processes, const App& app) {
+  switch (CheckEmulatorAtStartup(processes)) {
+    case StartupOutcome::Found: menu.SetTitle(kTitleEmulatorFound); break;
+    case StartupOutcome::FoundOnSecondLook: break;
+    case StartupOutcome::Missing:
+      menu.SetTitle(kTitleEmulatorMissing);
+      ShowMessageBox(app, kUsageMessageLinux);
+      break;
+  }
+}
+
+std::vector<std::string> SocketPaths() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::optional<std::string_view> runtimeDir;
+  if (runtime && *runtime) runtimeDir = runtime;
+  return PortSocketPaths({runtimeDir, kDefaultPortNumber, kDefaultPortNumber});
+}
+
+int Run() {
+  QuitSignals::BlockInThisThread();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const SdlVideo video;
+  if (!video.ok) return 0;
+  const QuitSignals signals;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  const float scale = DisplayScale();
+  const UniqueWindow window(SDL_CreateWindow("by-Qarlen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             static_cast<int>(kHostWidth * scale), static_cast<int>(kHostHeight * scale),
+                                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window) return 0;
+  const UniqueContext context(SDL_GL_CreateContext(window.get()));
+  if (!context) return 0;
+  SDL_GL_MakeCurrent(window.get(), context.get());
+  SDL_GL_SetSwapInterval(1);
+  const Gui gui(window.get(), context.get(), scale);
+  if (!gui.started()) return 0;
+
+  const ProcProcessSource processes;
+  const WatchingProcessOpener opener;
+  const std::unique_ptr<ConsolePort> port = OpenConsolePort(SocketPaths());
+  EmulatorAttachment emulator(processes, opener, port.get());
+  LockTable locks;
+  // Ends before the attachment and the locks it uses.
+  const LockWorker worker(locks, emulator);
+  Front front(window.get());
+  const App app{emulator, locks, front, worker.Running(), scale};
+  TrainerWindow menu(app, WindowName::Menu);
+  // The menu is drawn before the check, whose message box stands over it.
+  front.Later([&] { ReportEmulatorAtStartup(menu, processes, app); });
+  front.RunModal(menu);
+  return 0;
+}
+
+}  // namespace
+}  // namespace velmorov
+
+int main() {
+  try {
+    return velmorov::Run();
+  } catch (...) {
+    // Out of memory: there is nothing to save and nobody to tell.
+  }
+  return 0;
+}

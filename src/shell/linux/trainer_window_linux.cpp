@@ -1,0 +1,250 @@
+#include "shell/linux/trainer_window_linux.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "actions/button_effect.h"
+#include "shell/linux/caption_linux.h"
+#include "shell/linux/message_box_linux.h"
+#include "shell/row_commands.h"
+#include "shell/title_text.h"
+#include "shell/tooltip_text.h"
+
+namespace velmorov {
+
+namespace {
+
+using Seconds = std::chrono::duration<float>;
+
+// As Windows shows its tooltips and as a touch screen opens a context menu.
+constexpr float kTooltipDelay = 0.5f;
+constexpr float kLongTouch = 0.5f;
+
+// Orange, which reads as "held" beside the grey of the buttons.
+constexpr ImU32 kLockFrameColour = IM_COL32(232, 112, 0, 255);
+constexpr float kLockFrameWidth = 2;  // at scale 1
+
+constexpr const char* kWindowIds[] = {"Menu", "Basic", "Chooser", "Skill", "Player1P", "Player2P", "Player3P"};
+
+ImU32 ToImU32(Colour colour) { return IM_COL32(colour.red, colour.green, colour.blue, 255); }
+
+// A single-line box is as high as its design: the font stays, the padding grows.
+float EditBoxPadding(float height) { return std::max(0.0f, (height - ImGui::GetFontSize()) / 2); }
+
+}  // namespace
+
+TrainerWindow::TrainerWindow(const App& app, WindowName name)
+    : app_(app), name_(name), title_(LayoutOf(name).title),
+      id_(std::string("###") + kWindowIds[static_cast<size_t>(name)]) {
+  for (const ControlSpec& spec : LayoutOf(name).controls) {
+    controls_.push_back({&spec, WithoutCarriageReturns(spec.text), std::nullopt, {}});
+    if (spec.kind == ControlKind::EditBox) boxes_[spec.number];
+  }
+}
+
+// Opens at the design position, each window afresh, in front of the one
+// under it; a window under another takes no input.
+void TrainerWindow::Draw(bool active) {
+  const WindowLayout& layout = LayoutOf(name_);
+  const float scale = app_.scale;
+  ImGui::SetNextWindowPos(ImVec2(kLeft * scale, kTop * scale), ImGuiCond_Appearing);
+  ImGui::SetNextWindowSize(ImVec2(static_cast<float>(layout.width) * scale, static_cast<float>(layout.height) * scale));
+  if (!appeared_) ImGui::SetNextWindowFocus();
+  appeared_ = true;
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+  if (!active) flags |= ImGuiWindowFlags_NoInputs;
+  bool open = true;
+  const std::string shownTitle = name_ == WindowName::Menu ? TitleWithLockCount(title_, app_.locks.Count()) : title_;
+  if (name_ == WindowName::Menu) app_.front.SetTitle(shownTitle);
+  const std::string label = shownTitle + id_;
+  if (ImGui::Begin(label.c_str(), active ? &open : nullptr, flags)) {
+    for (Control& control : controls_) DrawControl(control, active);
+    if (const auto choice = menu_.Draw()) {
+      app_.front.Later([this, choice = *choice] {
+        RunRowCommand(choice.command, choice.row, app_.emulator, app_.locks, *this);
+      });
+    }
+    if (active && name_ != WindowName::Menu && ImGui::IsWindowFocused() && !ImGui::IsAnyItemActive() &&
+        !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId) && ImGui::IsKeyPressed(SDL_SCANCODE_ESCAPE)) {
+      open = false;
+    }
+  }
+  ImGui::End();
+  DrawHint();
+  if (!open) closed_ = true;
+}
+
+void TrainerWindow::DrawControl(Control& control, bool active) {
+  const ControlSpec& spec = *control.spec;
+  const float scale = app_.scale;
+  ImGui::SetCursorPos(ImVec2(static_cast<float>(spec.left) * scale,
+                             (kTitleBarHeight + static_cast<float>(spec.top)) * scale));
+  const ImVec2 size(static_cast<float>(spec.width) * scale, static_cast<float>(spec.height) * scale);
+  ImGui::PushID(ControlId(spec));
+  switch (spec.kind) {
+    case ControlKind::PushButton: DrawButton(control, size, active); break;
+    case ControlKind::EditBox: DrawEditBox(control, size); break;
+    case ControlKind::InfoBox: DrawInfoBox(control, size); break;
+    case ControlKind::Label: DrawLabel(control, size); break;
+  }
+  ImGui::PopID();
+}
+
+// The frame and its behaviour are ImGui's button's; the caption is drawn
+// over it, wrapped and fitted as a Windows button's.
+void TrainerWindow::DrawButton(Control& control, ImVec2 size, bool active) {
+  const ControlSpec& spec = *control.spec;
+  ImFont* font = ImGui::GetFont();
+  if (!control.fittedSize) {
+    const float margin = kTextMargin * app_.scale;
+    const ImVec2 area(size.x - margin, size.y - margin);
+    control.fittedSize = FittingSize(font, ImGui::GetFontSize(), control.text, area);
+    control.lines = WrappedLines(font, *control.fittedSize, control.text, area.x);
+  }
+  const bool pressed = ImGui::Button("##button", size);
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  DrawCentredLines(*ImGui::GetWindowDrawList(), font, *control.fittedSize, control.lines, min, max,
+                   ImGui::GetColorU32(ImGuiCol_Text));
+  if (pressed) app_.front.Later([this, button = spec.number] { Press(button); });
+  const RowId row{name_, spec.number};
+  const auto action = MemoryActionOf(row.window, row.button);
+  if (!action) return;
+  if (app_.locks.IsLocked(row)) {
+    const float inset = (1 + kLockFrameWidth / 2) * app_.scale;
+    ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x + inset, min.y + inset), ImVec2(max.x - inset, max.y - inset),
+                                        kLockFrameColour, 0, 0, kLockFrameWidth * app_.scale);
+  }
+  if (!active) return;
+  if (ImGui::IsItemClicked(ImGuiMouseButton_Right) || HeldLongEnough()) OpenRowMenu(row, *action);
+  ShowTooltip(action->ReadsABox());
+}
+
+void TrainerWindow::OpenRowMenu(RowId row, const MemoryAction& action) {
+  std::vector<RowMenuItem> items = RowMenuItems({.locked = app_.locks.IsLocked(row),
+                                                 .readsBox = action.ReadsABox(),
+                                                 .lockCount = app_.locks.Count(),
+                                                 .locksAvailable = app_.locksAvailable});
+  // The key window comes with the keys of this front.
+  std::erase_if(items, [](const RowMenuItem& item) { return item.command == RowCommand::SetHotkey; });
+  hint_.reset();
+  menu_.Open(row, std::move(items));
+}
+
+// A finger held still on the button: its menu opens where it rests, and
+// the button is then not pressed when the finger lifts.
+bool TrainerWindow::HeldLongEnough() const {
+  if (!ImGui::IsItemActive() || !ImGui::IsMouseDown(ImGuiMouseButton_Left)) return false;
+  const float held = ImGui::GetIO().MouseDownDuration[ImGuiMouseButton_Left];
+  if (held < kLongTouch) {
+    app_.front.WakeAt(Front::Clock::now() +
+                      std::chrono::duration_cast<Front::Clock::duration>(Seconds(kLongTouch - held)));
+    return false;
+  }
+  if (ImGui::IsMouseDragging(ImGuiMouseButton_Left)) return false;
+  ImGui::ClearActiveID();
+  return true;
+}
+
+void TrainerWindow::ShowTooltip(bool readsBox) const {
+  if (!ImGui::IsItemHovered() || ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) return;
+  const float hovered = ImGui::GetCurrentContext()->HoveredIdTimer;
+  if (hovered < kTooltipDelay) {
+    app_.front.WakeAt(Front::Clock::now() +
+                      std::chrono::duration_cast<Front::Clock::duration>(Seconds(kTooltipDelay - hovered)));
+    return;
+  }
+  ImGui::SetTooltip("%s", TooltipOf(readsBox).c_str());
+}
+
+void TrainerWindow::DrawEditBox(const Control& control, ImVec2 size) {
+  const int number = control.spec->number;
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                      ImVec2(ImGui::GetStyle().FramePadding.x, EditBoxPadding(size.y)));
+  ImGui::SetNextItemWidth(size.x);
+  ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue;
+  if (focusBox_ == number) {
+    ImGui::SetKeyboardFocusHere();
+    flags |= ImGuiInputTextFlags_AutoSelectAll;
+    focusBox_.reset();
+  }
+  const bool entered = ImGui::InputText("##box", &boxes_[number], flags);
+  ImGui::PopStyleVar();
+  if (ImGui::IsItemEdited() && hint_ && hint_->editBox == number) hint_.reset();
+  if (hint_ && hint_->editBox == number) hintPlace_ = ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
+  // Enter in a box presses its row's button.
+  if (entered) {
+    if (const int button = ButtonReadingBox(name_, number)) app_.front.Later([this, button] { Press(button); });
+  }
+}
+
+// Editable, as on Windows; its text wrapped at the box's width at the size
+// that lets it fit, since ImGui's multi-line box does not wrap.
+void TrainerWindow::DrawInfoBox(Control& control, ImVec2 size) {
+  const ControlSpec& spec = *control.spec;
+  ImFont* font = ImGui::GetFont();
+  if (!control.fittedSize) {
+    const float margin = kTextMargin * app_.scale;
+    const ImVec2 area(size.x - margin - ImGui::GetStyle().FramePadding.x * 2, size.y - margin);
+    control.fittedSize = FittingSize(font, ImGui::GetFontSize(), control.text, area);
+    std::string wrapped;
+    for (const std::string& line : WrappedLines(font, *control.fittedSize, control.text, area.x)) {
+      if (!wrapped.empty()) wrapped.push_back('\n');
+      wrapped.append(line);
+    }
+    boxes_[spec.number] = std::move(wrapped);
+  }
+  ImGui::SetWindowFontScale(*control.fittedSize / font->FontSize);
+  ImGui::PushStyleColor(ImGuiCol_Text, ToImU32(spec.textColour));
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, ToImU32(spec.background));
+  ImGui::InputTextMultiline("##info", &boxes_[spec.number], size, ImGuiInputTextFlags_NoHorizontalScroll);
+  ImGui::PopStyleColor(2);
+  ImGui::SetWindowFontScale(1);
+}
+
+void TrainerWindow::DrawLabel(const Control& control, ImVec2 size) {
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + size.x);
+  ImGui::TextUnformatted(control.text.c_str());
+  ImGui::PopTextWrapPos();
+}
+
+// Under its box, above every window, until the box changes or the next press.
+void TrainerWindow::DrawHint() const {
+  if (!hint_) return;
+  const float padding = 4 * app_.scale;
+  const ImVec2 text = ImGui::CalcTextSize(hint_->text.c_str());
+  const ImVec2 min(hintPlace_.x, hintPlace_.y + 2 * app_.scale);
+  const ImVec2 max(min.x + text.x + 2 * padding, min.y + text.y + 2 * padding);
+  ImDrawList& draw = *ImGui::GetForegroundDrawList();
+  draw.AddRectFilled(min, max, IM_COL32(255, 255, 225, 255));
+  draw.AddRect(min, max, IM_COL32(0, 0, 0, 255));
+  draw.AddText(ImVec2(min.x + padding, min.y + padding), IM_COL32(0, 0, 0, 255), hint_->text.c_str());
+}
+
+void TrainerWindow::Press(int button) {
+  hint_.reset();
+  PressButton(name_, button, app_.emulator, app_.locks, *this);
+}
+
+std::string TrainerWindow::BoxText(int editBox) { return boxes_[editBox]; }
+
+void TrainerWindow::SetBoxText(int editBox, std::string_view text) { boxes_[editBox] = text; }
+
+void TrainerWindow::ShowHint(int editBox, std::string_view hint) {
+  hint_ = Hint{editBox, std::string(hint)};
+  focusBox_ = editBox;
+}
+
+void TrainerWindow::OpenModal(WindowName window) {
+  TrainerWindow opened(app_, window);
+  app_.front.RunModal(opened);
+}
+
+void TrainerWindow::ShowMessage(std::string_view text) { ShowMessageBox(app_, text); }
+
+}  // namespace velmorov
