@@ -6,10 +6,14 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD_NATIVE="$ROOT/build/native"
 BUILD_WINDOWS="$ROOT/build/mingw"
 BUILD_WINDOWS_CLANG="$ROOT/build/mingw-clang"
+# The Linux trainer and stand-in, built with the native preset.
+LINUX_TRAINER="$BUILD_NATIVE/src/velmorov"
+LINUX_STANDIN="$BUILD_NATIVE/standin/pcsx2-qt"
 
 PACKAGES="cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth x11-utils imagemagick clang lld libclang-rt-dev
-  libsdl2-dev libx11-dev xdotool"
+  pkg-config libimgui-dev libsdl2-dev libstb-dev python3 python3-fonttools libx11-dev xdotool
+  libgl1-mesa-dri libglx-mesa0"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -76,7 +80,7 @@ ensure_display() {
   HEADLESS=1
   number=91
   while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   XVFB_PID=$!
   export DISPLAY=":$number"
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && return 0; sleep 0.1; done

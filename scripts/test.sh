@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: the
-# portable core natively, then the Windows programs and their end-to-end
-# tests under wine on Xvfb, then the Windows program built a second time with
-# clang, which rejects code that only GCC accepts.
+# portable core and the Linux front natively, the Linux front end to end on
+# Xvfb, then the Windows programs and their end-to-end tests under wine on
+# Xvfb, then the Windows program built a second time with clang, which
+# rejects code that only GCC accepts.
 set -eu
 . "$(dirname "$0")/common.sh"
 
@@ -32,20 +33,25 @@ ensure_packages
 
 echo "== Native build and unit tests"
 build_preset native
-test_preset native
+test_preset native -LE linux-e2e
 
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 sh "$ROOT/scripts/sanitize.sh"
 echo "== Fuzzing, 6 s per target"
 sh "$ROOT/scripts/fuzz.sh" 6
 
+ensure_display
+trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
+
+echo "== Linux front end to end on Xvfb, Mesa's software renderer"
+VELMOROV_SHOTS="$ROOT/build/screenshots/linux" test_preset native -L linux-e2e
+echo "Screenshots of every Linux window: $ROOT/build/screenshots/linux"
+
 echo "== Windows build, tests under wine"
 build_preset mingw
 prepare_wine
 sh "$ROOT/tests/e2e/prepare_wine_prefix.sh" >/dev/null 2>&1
 install_fake_pad
-ensure_display
-trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 export VELMOROV_SHOTS="$ROOT/build/screenshots"
 mkdir -p "$VELMOROV_SHOTS"
 test_preset mingw

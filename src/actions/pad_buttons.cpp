@@ -47,13 +47,17 @@ std::string BitName(int bit) {
 
 }  // namespace
 
-PadButtons FromXInput(uint16_t buttons, uint8_t leftTrigger, uint8_t rightTrigger) {
+bool TriggerHeld(uint8_t value, bool heldBefore) {
+  return heldBefore ? value >= kTriggerReleasedBelow : value > kTriggerPressedAbove;
+}
+
+PadButtons FromXInput(uint16_t buttons, uint8_t leftTrigger, uint8_t rightTrigger, PadButtons before) {
   PadButtons held = 0;
   for (int bit = 0; bit < kXInputBits; ++bit) {
     if (buttons & kXInputButtons[bit].mask) held |= Bit(bit);
   }
-  if (leftTrigger > kTriggerThreshold) held |= Bit(kLeftTriggerBit);
-  if (rightTrigger > kTriggerThreshold) held |= Bit(kRightTriggerBit);
+  if (TriggerHeld(leftTrigger, (before & Bit(kLeftTriggerBit)) != 0)) held |= Bit(kLeftTriggerBit);
+  if (TriggerHeld(rightTrigger, (before & Bit(kRightTriggerBit)) != 0)) held |= Bit(kRightTriggerBit);
   return held;
 }
 

@@ -23,11 +23,15 @@ inline constexpr size_t kJoystickButtons = 32;
 // The buttons each pad holds now; nullopt where no pad answers.
 using PadStates = std::array<std::optional<PadButtons>, kPadSlots>;
 
-// A trigger counts as held past this of its 255.
-inline constexpr uint8_t kTriggerThreshold = 30;
+// A trigger of 0 to 255 counts as pressed past 30 and as let go only below
+// 20: one that rests near a single threshold would flip at every reading and
+// complete its combo again each time.
+inline constexpr uint8_t kTriggerPressedAbove = 30, kTriggerReleasedBelow = 20;
+bool TriggerHeld(uint8_t value, bool heldBefore);
 
-// The XInput pad's button word (wButtons of XINPUT_GAMEPAD) and triggers.
-PadButtons FromXInput(uint16_t buttons, uint8_t leftTrigger, uint8_t rightTrigger);
+// The XInput pad's button word (wButtons of XINPUT_GAMEPAD) and triggers;
+// before is what the pad held at the reading before, for its triggers.
+PadButtons FromXInput(uint16_t buttons, uint8_t leftTrigger, uint8_t rightTrigger, PadButtons before = 0);
 
 // The joystick's button bits (dwButtons of JOYINFOEX) and its hat in
 // hundredths of a degree clockwise from up; an angle of 36000 or more

@@ -5,8 +5,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "emulator/text_win.h"
-
 namespace velmorov::e2e {
 namespace {
 
@@ -134,13 +132,13 @@ std::vector<ButtonRow> Pick(std::span<const ButtonRow> rows, std::initializer_li
   std::vector<ButtonRow> picked;
   for (const std::wstring_view caption : captions) {
     const auto row = std::ranges::find(rows, caption, &ButtonRow::caption);
-    if (row == rows.end()) throw std::logic_error("no row " + WideToUtf8(caption));
+    if (row == rows.end()) throw std::logic_error("no row of a caption asked for");
     picked.push_back(*row);
   }
   return picked;
 }
 
-uint32_t TargetOf(const Write& write, const ConsoleView& console) {
+uint32_t TargetOf(const Write& write, const GuestWords& console) {
   switch (write.via) {
     case Via::Fixed:
       return write.offset;
@@ -155,7 +153,7 @@ uint32_t TargetOf(const Write& write, const ConsoleView& console) {
   throw std::logic_error("unknown kind of write");
 }
 
-std::vector<uint32_t> AllTargets(const ConsoleView& console) {
+std::vector<uint32_t> AllTargets(const GuestWords& console) {
   std::vector<ButtonRow> rows = BasicRows();
   std::ranges::move(SkillRows(), std::back_inserter(rows));
   for (size_t player = 0; player < kPlayers; ++player) std::ranges::move(PlayerRows(player), std::back_inserter(rows));

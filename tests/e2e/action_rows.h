@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "standin_console.h"
+#include "guest_words.h"
 
 namespace velmorov::e2e {
 
@@ -50,11 +50,11 @@ std::vector<ButtonRow> PlayerRows(size_t player);
 std::vector<ButtonRow> Pick(std::span<const ButtonRow> rows, std::initializer_list<std::wstring_view> captions);
 
 // Where the write lands, following the slot and links the console holds now.
-uint32_t TargetOf(const Write& write, const ConsoleView& console);
+uint32_t TargetOf(const Write& write, const GuestWords& console);
 
 // Every word that some row writes, for every player slot and the match slot
 // as the console holds them: with a slot at 0, the words a press would hit
 // if it wrote behind an empty slot.
-std::vector<uint32_t> AllTargets(const ConsoleView& console);
+std::vector<uint32_t> AllTargets(const GuestWords& console);
 
 }  // namespace velmorov::e2e

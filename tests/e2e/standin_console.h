@@ -15,22 +15,19 @@
 #include "../win/standin_process_win.h"
 #include "emulator/console_memory.h"
 #include "emulator/unique_handle_win.h"
+#include "guest_words.h"
 
 namespace velmorov::e2e {
 
-// The guest address of a word the design names by its host address in a
-// PCSX2 up to 1.6, which keeps the console memory at 0x20000000.
-constexpr uint32_t Guest(uint32_t legacyHostAddress) { return legacyHostAddress - kConsoleMemoryBase; }
-
 // Accesses throw std::runtime_error when the memory cannot be reached.
-class ConsoleView {
+class ConsoleView final : public GuestWords {
  public:
   // Throws std::runtime_error when the process cannot be opened.
   ConsoleView(DWORD processId, uint64_t hostBase);
 
   uint64_t hostBase() const { return hostBase_; }
 
-  uint32_t Word(uint32_t guest) const;
+  uint32_t Word(uint32_t guest) const override;
   void SetWord(uint32_t guest, uint32_t value) const;
   // The first `bytes` of the memory, all 32 MiB by default, word by word:
   // element i is the word at guest address 4 * i.

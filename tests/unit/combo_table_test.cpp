@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "actions/button_effect.h"
 #include "fake_emulator.h"
 #include "fake_window_ui.h"
 #include "shell/row_commands.h"
@@ -41,6 +42,8 @@ TEST(ComboTable, RefusesWrongButtonCountsAndAnotherRowsCombo) {
   ComboTable combos;
   const RowId health = Row(WindowName::Player1P, "满血");
   const RowId death = Row(WindowName::Player2P, "死亡");
+  const RowId sameNumber{WindowName::Player2P, health.button};  // 按钮N of the other window
+  ASSERT_TRUE(MemoryActionOf(sameNumber.window, sameNumber.button));
   Set(combos, health, kBack | kA);
   struct Case {
     const char* name;
@@ -53,6 +56,7 @@ TEST(ComboTable, RefusesWrongButtonCountsAndAnotherRowsCombo) {
       {"four buttons", death, kBack | kA | kB | kLeftStick, ComboRefusal::ButtonCount},
       {"no button", death, 0, ComboRefusal::ButtonCount},
       {"another row's", death, kBack | kA, ComboRefusal::Taken},
+      {"the same button's of another window", sameNumber, kBack | kA, ComboRefusal::Taken},
       {"within another row's", death, kBack | kB, ComboRefusal::None},
       {"containing another row's", death, kBack | kA | kB, ComboRefusal::None},
       {"the row's own", health, kBack | kA, ComboRefusal::None},

@@ -47,7 +47,36 @@ TEST(ComboWatcher, FiresWhenTheLastButtonGoesDownAndAgainOnlyAfterOneWasLetGo) {
       {"both at once, with B", combos, Pads(kBack | kA | kB), {1}},
       {"each on another pad", combos, Pads(kBack, kA), {}},
       {"on the second pad", combos, Pads(kBack, kBack | kA), {1}},
+      {"A let go on the second pad", combos, Pads(kBack, kBack), {}},
+      {"on both pads in one reading: once", combos, Pads(kBack | kA, kBack | kA), {1}},
   });
+}
+
+// A trigger resting near 30 of 255, read as the pad thread reads it, each
+// reading after the one before.
+TEST(ComboWatcher, ATriggerRestingNearItsThresholdCompletesItsComboOnce) {
+  const PadButtons kLeftTrigger = FromXInput(0, 255, 0);
+  const std::vector<WatchedCombo> combos{{1, kA | kLeftTrigger}};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> trigger;  // with A held throughout
+    size_t firings;
+  };
+  const Case cases[] = {
+      {"wavering about 30", {0, 31, 30, 31, 29, 32, 30, 31}, 1},
+      {"let go below 20 and pressed again", {0, 31, 19, 31}, 2},
+      {"down to 20 only", {0, 31, 20, 31}, 1},
+  };
+  for (const Case& c : cases) {
+    ComboWatcher watcher;
+    PadButtons held = 0;
+    size_t firings = 0;
+    for (const uint8_t trigger : c.trigger) {
+      held = FromXInput(0x1000, trigger, 0, held);
+      firings += watcher.Update(Pads(held), combos).size();
+    }
+    EXPECT_EQ(firings, c.firings) << c.what;
+  }
 }
 
 TEST(ComboWatcher, OfTwoCombosOneWithinTheOtherOnlyTheLongerFiresWhenBothComplete) {

@@ -49,6 +49,10 @@ TEST(HotkeyTable, AKeyServesOneRowOnly) {
   const RowId death = Row(WindowName::Player2P, "死亡");
   Set(keys, health, kCtrlF1, KeyAction::Press, Taken(health));
   EXPECT_FALSE(keys.Prepare(death, kCtrlF1, KeyAction::Press, Taken(death))) << "another row holds it";
+  const RowId sameNumber{WindowName::Player2P, health.button};  // 按钮N of the other window
+  ASSERT_TRUE(MemoryActionOf(sameNumber.window, sameNumber.button));
+  EXPECT_FALSE(keys.Prepare(sameNumber, kCtrlF1, KeyAction::Press, Taken(sameNumber)))
+      << "the same button of another window holds it";
   EXPECT_TRUE(keys.Prepare(death, {kModControl | kModShift, 0x70}, KeyAction::Press, Taken(death)));
   EXPECT_TRUE(keys.Prepare(health, kCtrlF1, KeyAction::ToggleLock, Taken(health))) << "the row's own key";
   EXPECT_FALSE(keys.Prepare(death, {}, KeyAction::Press, Taken(death))) << "no key at all";

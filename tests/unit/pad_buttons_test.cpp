@@ -31,6 +31,23 @@ TEST(PadButtons, XInputPadsNameTheirButtonsInTableOrder) {
   }
 }
 
+// Pressed past 30, let go only below 20: between the two a trigger stays as it was.
+TEST(PadButtons, ATriggerIsPressedPastThirtyAndLetGoBelowTwenty) {
+  struct Case {
+    uint8_t value;
+    bool heldBefore, held;
+  };
+  const Case cases[] = {
+      {0, false, false},  {30, false, false}, {31, false, true},  {255, false, true}, {25, false, false},
+      {25, true, true},   {20, true, true},   {19, true, false},  {0, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TriggerHeld(c.value, c.heldBefore), c.held) << int{c.value} << (c.heldBefore ? " held" : " not held");
+    const PadButtons before = c.heldBefore ? FromXInput(0, 255, 255) : 0;
+    EXPECT_EQ(ComboName(FromXInput(0, c.value, c.value, before)), c.held ? "LT + RT" : "") << int{c.value};
+  }
+}
+
 TEST(PadButtons, JoysticksNameNumberedButtonsThenTheHat) {
   struct Case {
     uint32_t buttons;

@@ -78,9 +78,9 @@ TEST(PadInterfaces, ComeFromTheSystemFolder) {
   wchar_t path[MAX_PATH]{};
   ASSERT_GT(GetModuleFileNameW(GetModuleHandleW(L"xinput1_4.dll"), path, MAX_PATH), 0u) << "xinput1_4.dll not loaded";
   EXPECT_NE(std::wstring(path).find(L"\\system32\\"), std::wstring::npos);
-  EXPECT_FALSE(interfaces.ReadXInput(0).has_value()) << "an unplugged pad answers";
+  EXPECT_FALSE(interfaces.ReadXInput(0, 0).has_value()) << "an unplugged pad answers";
   pad.Hold(0, fake_pad::kBack, 31, 30);
-  EXPECT_EQ(ComboName(*interfaces.ReadXInput(0)), "LT + Back");
+  EXPECT_EQ(ComboName(*interfaces.ReadXInput(0, 0)), "LT + Back");
 }
 
 TEST(PadWatcher, PostsTheComboWhenItsLastButtonGoesDown) {

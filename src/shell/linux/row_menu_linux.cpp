@@ -38,10 +38,14 @@ bool LetterPressed(char letter) {
 void RowMenu::Open(RowId row, std::vector<RowMenuItem> items) {
   row_ = row;
   items_ = std::move(items);
-  ImGui::OpenPopup(kPopupId);
+  opening_ = true;
 }
 
+// Opened here, at the window's level, where it is drawn: a button's ID
+// would give the popup another name.
 std::optional<RowChoice> RowMenu::Draw() {
+  if (opening_) ImGui::OpenPopup(kPopupId);
+  opening_ = false;
   if (!ImGui::BeginPopup(kPopupId)) return std::nullopt;
   std::optional<RowChoice> chosen;
   for (const RowMenuItem& item : items_) {

@@ -17,8 +17,8 @@ struct RowChoice {
 
 class RowMenu {
  public:
-  // Opens the row's menu at the pointer with its items as they are now;
-  // call within the window that draws it.
+  // Opens the row's menu at the pointer with its items as they are now, as
+  // the window draws it next.
   void Open(RowId row, std::vector<RowMenuItem> items);
   // Draws the menu while it is open; the command chosen in this frame.
   std::optional<RowChoice> Draw();
@@ -26,6 +26,7 @@ class RowMenu {
  private:
   RowId row_{};
   std::vector<RowMenuItem> items_;
+  bool opening_ = false;
 };
 
 }  // namespace velmorov

@@ -14,11 +14,11 @@ PadInterfaces::PadInterfaces()
   if (!getCapabilities_ || !count_) getPosition_ = nullptr;
 }
 
-std::optional<PadButtons> PadInterfaces::ReadXInput(DWORD pad) const {
+std::optional<PadButtons> PadInterfaces::ReadXInput(DWORD pad, PadButtons before) const {
   XINPUT_STATE state{};
   if (!getState_ || getState_(pad, &state) != ERROR_SUCCESS) return std::nullopt;
   const XINPUT_GAMEPAD& gamepad = state.Gamepad;
-  return FromXInput(gamepad.wButtons, gamepad.bLeftTrigger, gamepad.bRightTrigger);
+  return FromXInput(gamepad.wButtons, gamepad.bLeftTrigger, gamepad.bRightTrigger, before);
 }
 
 std::optional<PadButtons> PadInterfaces::ReadJoystick(UINT joystick, bool hasHat) const {

@@ -22,8 +22,9 @@ class PadInterfaces {
   // False when neither interface loaded: no combo can be recorded or fired.
   bool Available() const { return getState_ || getPosition_; }
 
-  // The buttons the pad holds; nullopt where no pad answers.
-  std::optional<PadButtons> ReadXInput(DWORD pad) const;
+  // The buttons the pad holds; nullopt where no pad answers. before: what
+  // it held at the reading before, which its triggers go by.
+  std::optional<PadButtons> ReadXInput(DWORD pad, PadButtons before) const;
   // hasHat: the joystick's hat is read, which one without a hat would
   // report as pointing somewhere.
   std::optional<PadButtons> ReadJoystick(UINT joystick, bool hasHat) const;

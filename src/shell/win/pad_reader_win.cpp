@@ -15,7 +15,7 @@ PadStates PadReader::Read() {
   const ULONGLONG now = GetTickCount64();
   for (DWORD pad = 0; pad < kXInputPads; ++pad) {
     if (!Due(pad, now)) continue;
-    pads[pad] = interfaces_.ReadXInput(pad);
+    pads[pad] = interfaces_.ReadXInput(pad, last_[pad].value_or(0));
     Note(pad, pads[pad].has_value(), now);
   }
   const UINT joysticks = interfaces_.JoystickCount();
@@ -27,6 +27,7 @@ PadStates PadReader::Read() {
     pads[slot] = interfaces_.ReadJoystick(joystick, hasHat_[joystick]);
     Note(slot, pads[slot].has_value(), now);
   }
+  last_ = pads;
   return pads;
 }
 

@@ -28,6 +28,7 @@ class PadReader {
   std::array<ULONGLONG, kPadSlots> askAgainAt_{};  // GetTickCount64 time
   std::array<bool, kJoystickPads> hasHat_{};
   std::array<bool, kPadSlots> present_{};
+  PadStates last_{};  // the reading before, for the XInput pads' triggers
 };
 
 }  // namespace velmorov

@@ -1,0 +1,23 @@
+# Fails unless the Linux trainer, once stripped, stays within its size and
+# needs no shared library beyond libc, libm and SDL2 (and the loader).
+# Usage: cmake -DEXECUTABLE=... -DREADELF=... -DSTRIP=... -DMAX_KIB=... -P check_linux_binary.cmake
+cmake_minimum_required(VERSION 3.25)
+set(allowed libc.so.6 libm.so.6 libSDL2-2.0.so.0 ld-linux-x86-64.so.2)
+execute_process(COMMAND ${READELF} -d ${EXECUTABLE} OUTPUT_VARIABLE dynamic COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+foreach(entry IN LISTS needed)
+  string(REGEX REPLACE "Shared library: \\[([^]]+)\\]" "\\1" library "${entry}")
+  if(NOT library IN_LIST allowed)
+    message(FATAL_ERROR "${EXECUTABLE} needs ${library}")
+  endif()
+endforeach()
+get_filename_component(name "${EXECUTABLE}" NAME)
+set(stripped "${CMAKE_CURRENT_BINARY_DIR}/${name}.stripped")
+execute_process(COMMAND ${STRIP} -o ${stripped} ${EXECUTABLE} COMMAND_ERROR_IS_FATAL ANY)
+file(SIZE "${stripped}" bytes)
+file(REMOVE "${stripped}")
+math(EXPR limit "${MAX_KIB} * 1024")
+if(bytes GREATER limit)
+  message(FATAL_ERROR "${EXECUTABLE} is ${bytes} bytes stripped, over ${MAX_KIB} KiB")
+endif()
+message(STATUS "${EXECUTABLE} needs ${needed}; ${bytes} bytes stripped")

@@ -1,0 +1,215 @@
+// The Linux trainer end to end under X: real clicks and typing at the
+// layout's places, the stand-in's memory read back.
+#include <signal.h>
+#include <string.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../e2e/action_rows.h"
+#include "linux_programs.h"
+#include "shell/startup_check.h"
+
+namespace velmorov::linux_e2e {
+namespace {
+
+using e2e::ButtonRow;
+using e2e::Guest;
+
+constexpr uint32_t kThirdPlayerMode = Guest(0x203D4CD0);
+
+// The stand-in, then the trainer, which has found it.
+struct Rig {
+  explicit Rig(const std::vector<std::string>& options = {}) : standIn(runtime, options), trainer(runtime) {
+    EXPECT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
+  }
+  RuntimeFolder runtime;
+  StandIn standIn;
+  Trainer trainer;
+};
+
+bool HoldsWords(const StandIn& standIn, const ButtonRow& row) {
+  return std::ranges::all_of(row.writes, [&](const e2e::Write& write) {
+    return standIn.Word(TargetOf(write, standIn)) == write.word;
+  });
+}
+
+// Types every row's value first, so that a press that reads a wrong box
+// finds another row's number; then presses each row and waits for its words.
+void PressEveryRow(Rig& rig, WindowName window, const std::vector<ButtonRow>& rows) {
+  for (const ButtonRow& row : rows) {
+    if (row.box != 0) rig.trainer.TypeInto(window, row.box, ToUtf8(row.typed));
+  }
+  for (const ButtonRow& row : rows) {
+    for (const e2e::Write& write : row.writes) rig.standIn.SetWord(TargetOf(write, rig.standIn), ~write.word);
+    rig.trainer.ClickButton(window, row.button);
+    EXPECT_TRUE(Eventually([&] { return HoldsWords(rig.standIn, row); })) << ToUtf8(row.caption);
+  }
+}
+
+void Close(const Trainer& trainer) {
+  const Pixels before = trainer.Settled();
+  trainer.Key("Escape");
+  ASSERT_TRUE(trainer.WaitForChangeFrom(before));
+}
+
+TEST(LinuxFront, EveryButtonOfEveryWindowWritesItsWords) {
+  Rig rig;
+  Trainer& trainer = rig.trainer;
+  trainer.Screenshot("MenuWindow");
+  trainer.Open(WindowName::Menu, 1);
+  trainer.Screenshot("BasicWindow");
+  PressEveryRow(rig, WindowName::Basic, e2e::BasicRows());
+  Close(trainer);
+  trainer.Open(WindowName::Menu, 3);
+  trainer.Screenshot("SkillWindow");
+  PressEveryRow(rig, WindowName::Skill, e2e::SkillRows());
+  Close(trainer);
+  rig.standIn.SetWord(kThirdPlayerMode, 1);
+  trainer.Open(WindowName::Menu, 2);
+  trainer.Screenshot("ChooserWindow");
+  const struct {
+    int button;
+    WindowName window;
+    const char* shot;
+  } players[] = {{2, WindowName::Player1P, "PlayerWindow1P"},
+                 {1, WindowName::Player2P, "PlayerWindow2P"},
+                 {3, WindowName::Player3P, "PlayerWindow3P"}};
+  for (size_t player = 0; player < std::size(players); ++player) {
+    trainer.Open(WindowName::Chooser, players[player].button);
+    trainer.Screenshot(players[player].shot);
+    PressEveryRow(rig, players[player].window, e2e::PlayerRows(player));
+    Close(trainer);
+  }
+}
+
+ButtonRow Row1P(std::wstring_view caption) { return e2e::Pick(e2e::PlayerRows(0), {caption}).front(); }
+
+uint32_t Health1P(const StandIn& standIn) { return standIn.Word(TargetOf(Row1P(L"满血").writes.front(), standIn)); }
+
+// The pale yellow of a bad-input hint, anywhere in the window (BGRA).
+bool ShowsHint(const Pixels& pixels) {
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    if (pixels[i] == 225 && pixels[i + 1] == 255 && pixels[i + 2] == 255) return true;
+  }
+  return false;
+}
+
+TEST(LinuxFront, StartsWithoutTheEmulatorShowingTheUsageAndWorksOn) {
+  RuntimeFolder runtime;
+  Trainer trainer(runtime);
+  ASSERT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorMissing; }));
+  Pixels withMessage = trainer.Settled();
+  trainer.Screenshot("UsageMessage");
+  trainer.Key("Return");
+  ASSERT_TRUE(trainer.WaitForChangeFrom(withMessage));
+  // The menu takes input once the message is gone.
+  trainer.Open(WindowName::Menu, 2);
+  EXPECT_EQ(trainer.Title(), kTitleEmulatorMissing);
+}
+
+TEST(LinuxFront, BadInputHintsAndWritesNothing) {
+  Rig rig;
+  rig.trainer.Open(WindowName::Menu, 2);
+  rig.trainer.Open(WindowName::Chooser, 2);
+  const ButtonRow row = Row1P(L"血量自定义");
+  const uint32_t health = Health1P(rig.standIn);
+  EXPECT_FALSE(ShowsHint(rig.trainer.Settled()));
+  rig.trainer.TypeInto(WindowName::Player1P, row.box, "12x");
+  rig.trainer.ClickButton(WindowName::Player1P, row.button);
+  EXPECT_TRUE(Eventually([&] { return ShowsHint(rig.trainer.Capture()); }));
+  rig.trainer.Screenshot("BadInputHint");
+  EXPECT_EQ(Health1P(rig.standIn), health);
+  // Typing into the box takes the hint away, and the number goes through.
+  rig.trainer.Key("BackSpace");
+  EXPECT_TRUE(Eventually([&] { return !ShowsHint(rig.trainer.Capture()); }));
+  rig.trainer.ClickButton(WindowName::Player1P, row.button);
+  EXPECT_TRUE(Eventually([&] { return Health1P(rig.standIn) == 12; }));
+}
+
+TEST(LinuxFront, ReadsTheCurrentValueIntoTheBox) {
+  Rig rig;
+  rig.trainer.Open(WindowName::Menu, 2);
+  rig.trainer.Open(WindowName::Chooser, 2);
+  const ButtonRow row = Row1P(L"血量自定义");
+  rig.standIn.SetWord(TargetOf(row.writes.front(), rig.standIn), 777);
+  rig.trainer.ClickButton(WindowName::Player1P, row.button, 3);
+  rig.trainer.Settled();
+  rig.trainer.Screenshot("RowMenu");
+  rig.trainer.Key("r");
+  rig.trainer.Settled();
+  rig.standIn.SetWord(TargetOf(row.writes.front(), rig.standIn), 1);
+  rig.trainer.ClickButton(WindowName::Player1P, row.button);
+  EXPECT_TRUE(Eventually([&] { return Health1P(rig.standIn) == 777; }));
+}
+
+TEST(LinuxFront, ThirdPlayerWindowOpensOnlyWithAThirdPlayer) {
+  Rig rig({"--mode", "0"});
+  const ButtonRow row = e2e::Pick(e2e::PlayerRows(2), {L"满血"}).front();
+  const uint32_t health = TargetOf(row.writes.front(), rig.standIn);
+  rig.trainer.Open(WindowName::Menu, 2);
+  rig.trainer.Open(WindowName::Chooser, 3);
+  rig.trainer.Screenshot("NoThirdPlayer");
+  const Pixels refusal = rig.trainer.Settled();
+  rig.trainer.Key("Return");
+  ASSERT_TRUE(rig.trainer.WaitForChangeFrom(refusal));
+  // Where the third player's 满血 would be, the chooser has nothing.
+  rig.standIn.SetWord(health, 1);
+  rig.trainer.ClickButton(WindowName::Player3P, row.button);
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(rig.standIn.Word(health), 1u);
+
+  rig.standIn.SetWord(kThirdPlayerMode, 1);
+  rig.trainer.Open(WindowName::Chooser, 3);
+  rig.trainer.ClickButton(WindowName::Player3P, row.button);
+  EXPECT_TRUE(Eventually([&] { return HoldsWords(rig.standIn, row); }));
+}
+
+// The stand-in takes 2 health a frame, 120 a second: a held lock keeps the
+// lowest health seen near 256 (a margin of several frames for a busy
+// machine); without it, health falls far below within a second.
+TEST(LinuxFront, LockHoldsAgainstTheGameAndFollowsThePortAway) {
+  Rig rig({"--damage", "2"});
+  const auto held = [&] {
+    rig.standIn.Lowest(0);
+    std::this_thread::sleep_for(1s);
+    const auto lowest = rig.standIn.Lowest(0);
+    return lowest && *lowest >= 256 - 40;
+  };
+  rig.trainer.Open(WindowName::Menu, 2);
+  rig.trainer.Open(WindowName::Chooser, 2);
+  const ButtonRow row = Row1P(L"满血");
+  rig.trainer.ClickButton(WindowName::Player1P, row.button, 3);
+  rig.trainer.Settled();
+  rig.trainer.Key("l");
+  EXPECT_TRUE(Eventually([&] { return rig.trainer.Title() == std::string(kTitleEmulatorFound) + " · 锁定 1"; }));
+  rig.trainer.Settled();
+  rig.trainer.Screenshot("Locked");
+  EXPECT_TRUE(Eventually(held, 10s));
+
+  rig.standIn.Command("port off");
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_FALSE(held()) << "nothing holds the health while the port is away";
+  rig.standIn.Command("port on");
+  EXPECT_TRUE(Eventually(held, 10s)) << "the lock holds again once the port is back";
+
+  rig.trainer.ClickButton(WindowName::Player1P, row.button, 3);
+  rig.trainer.Settled();
+  rig.trainer.Key("u");
+  EXPECT_TRUE(Eventually([&] { return rig.trainer.Title() == kTitleEmulatorFound; }));
+  EXPECT_TRUE(Eventually([&] { return !held(); }, 10s));
+}
+
+TEST(LinuxFront, EndsWithExitCodeZeroOnSigtermAndSigint) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    RuntimeFolder runtime;
+    Trainer trainer(runtime);
+    trainer.Settled();
+    kill(trainer.process().id(), signal);
+    EXPECT_EQ(trainer.process().WaitForExit(1s), 0) << strsignal(signal);
+  }
+}
+
+}  // namespace
+}  // namespace velmorov::linux_e2e

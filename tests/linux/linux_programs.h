@@ -1,0 +1,127 @@
+// The Linux stand-in and trainer as the end-to-end tests drive them: the
+// stand-in's memory read through its file, the trainer's window clicked and
+// typed into with xdotool, its pixels read from the X server.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "../e2e/guest_words.h"
+#include "actions/window_name.h"
+
+namespace velmorov::linux_e2e {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A child process, ended with SIGKILL at the latest when destroyed.
+class Child {
+ public:
+  // Starts the program with the arguments and the environment's variables
+  // changed as given; with a pipe to its input and from its output when asked.
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment, bool piped);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  pid_t id() const { return id_; }
+  void WriteLine(std::string_view line) const;
+  std::string ReadLine() const;
+  // The exit code once it ended within the time; nullopt while it runs.
+  std::optional<int> WaitForExit(Clock::duration within);
+  bool Running();
+
+ private:
+  pid_t id_ = -1;
+  int input_ = -1, output_ = -1;
+  std::optional<int> exitCode_;
+};
+
+// A folder of the test's own for the sockets and the memory file.
+class RuntimeFolder {
+ public:
+  RuntimeFolder();
+  ~RuntimeFolder();
+  RuntimeFolder(const RuntimeFolder&) = delete;
+  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class StandIn final : public e2e::GuestWords {
+ public:
+  // Started with the stand-in's options, its port at the runtime folder's
+  // pcsx2.sock; waits until that answers.
+  StandIn(const RuntimeFolder& runtime, const std::vector<std::string>& options = {});
+  ~StandIn() override;
+
+  uint32_t Word(uint32_t guest) const override;
+  void SetWord(uint32_t guest, uint32_t value) const;
+  // A command of its input: "port off", "game none", ...
+  void Command(std::string_view line) const { child_.WriteLine(line); }
+  // Player's lowest health since the last ask; nullopt without a loop.
+  std::optional<int32_t> Lowest(size_t player) const;
+
+ private:
+  Child child_;
+  std::byte* memory_ = nullptr;
+};
+
+// The host window's pixels, 4 bytes each.
+using Pixels = std::vector<uint8_t>;
+
+class Trainer {
+ public:
+  explicit Trainer(const RuntimeFolder& runtime);
+
+  Child& process() { return child_; }
+  std::string Title() const;
+  // Where a control of the window is, in the host window, at scale 1, with
+  // the window at its design place.
+  static std::pair<int, int> CentreOf(WindowName window, bool button, int number);
+  void ClickAt(int x, int y, int button = 1) const;
+  void ClickButton(WindowName window, int number, int mouseButton = 1) const;
+  void TypeInto(WindowName window, int editBox, std::string_view text) const;
+  void Key(std::string_view name) const;
+  Pixels Capture() const;
+  // Waits until the window looks other than `before` and then holds still:
+  // what a click opened or closed is drawn.
+  bool WaitForChangeFrom(const Pixels& before, Clock::duration within = 5s) const;
+  // Waits until two captures a while apart are the same.
+  Pixels Settled() const;
+  // Rests the pointer on the button; the window as it then looks.
+  Pixels Hover(WindowName window, int button) const;
+  // Opens a window by its button and waits until it is drawn.
+  void Open(WindowName from, int button) const;
+  void Screenshot(std::string_view name) const;
+
+ private:
+  Child child_;
+  unsigned long window_ = 0;
+};
+
+// Polls until the condition holds, for the time at most.
+template <typename Condition>
+bool Eventually(Condition condition, Clock::duration within = 5s) {
+  const auto end = Clock::now() + within;
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// UTF-8 for xdotool.
+std::string ToUtf8(std::wstring_view text);
+
+}  // namespace velmorov::linux_e2e
