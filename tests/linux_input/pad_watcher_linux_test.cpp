@@ -89,6 +89,7 @@ TEST_F(PadWatcherTest, ARecordingNamesWhatOnePadHeldForHalfASecondPaddlesInclude
   PadWatcher watcher(eventType_);
   watcher.Watch({{kComboId, kAR4}});
   watcher.Record(true);
+  std::this_thread::sleep_for(kQuiet);  // what is held when the recording begins does not count
   Hold(0, kA | kR4);
   const auto recorded = Next(kComboHoldTime + kAnswer);
   ASSERT_TRUE(recorded);
@@ -101,13 +102,16 @@ TEST_F(PadWatcherTest, ARecordingNamesWhatOnePadHeldForHalfASecondPaddlesInclude
   EXPECT_TRUE(Next()) << "after the recording the combo did not fire";
 }
 
-TEST_F(PadWatcherTest, ATriggerCountsPastItsThreshold) {
+TEST_F(PadWatcherTest, ATriggerCountsPastThirtyAndLetGoBelowTwenty) {
   PadWatcher watcher(eventType_);
   watcher.Watch({{kComboId, FromController({kBack, 32767, 0})}});
-  Hold(0, kBack, 3000);
-  EXPECT_FALSE(Next(kQuiet)) << "a trigger below its threshold fired";
-  Hold(0, kBack, 32767);
+  Hold(0, kBack, 30 * 128);
+  EXPECT_FALSE(Next(kQuiet)) << "a trigger at its threshold fired";
+  Hold(0, kBack, 31 * 128);
   EXPECT_TRUE(Next());
+  // Resting near the threshold, as a worn trigger does, fires nothing again.
+  for (const int16_t value : {29 * 128, 31 * 128, 21 * 128, 31 * 128}) Hold(0, kBack, value);
+  EXPECT_FALSE(Next(kQuiet)) << "a trigger that never fell below 20 fired again";
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ ControllerReading ReadController(SDL_GameController* controller) {
   return reading;
 }
 
-PadButtons FromController(const ControllerReading& reading) {
+PadButtons FromController(const ControllerReading& reading, PadButtons before) {
   uint16_t xinput = 0;
   for (const SharedButton& shared : kSharedButtons) {
     if (Holds(reading.buttons, shared.button)) xinput |= shared.xinput;
@@ -60,7 +60,7 @@ PadButtons FromController(const ControllerReading& reading) {
   for (size_t paddle = 0; paddle < kPaddles; ++paddle) {
     if (Holds(reading.buttons, kPaddleButtons[paddle])) paddles |= static_cast<uint8_t>(1u << paddle);
   }
-  return FromXInput(xinput, TriggerByte(reading.leftTrigger), TriggerByte(reading.rightTrigger)) |
+  return FromXInput(xinput, TriggerByte(reading.leftTrigger), TriggerByte(reading.rightTrigger), before) |
          FromPaddles(paddles);
 }
 

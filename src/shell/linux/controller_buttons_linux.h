@@ -20,7 +20,8 @@ struct ControllerReading {
 ControllerReading ReadController(SDL_GameController* controller);
 
 // The buttons by the trainer's names; the guide, share and touchpad
-// buttons have none and count as never held.
-PadButtons FromController(const ControllerReading& reading);
+// buttons have none and count as never held. before is what the controller
+// held at the reading before, for its triggers.
+PadButtons FromController(const ControllerReading& reading, PadButtons before = 0);
 
 }  // namespace velmorov

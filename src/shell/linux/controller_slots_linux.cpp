@@ -32,8 +32,9 @@ PadStates ControllerSlots::Read() {
   OpenNewcomers();
   PadStates pads{};
   for (size_t slot = 0; slot < kPadSlots; ++slot) {
-    if (slots_[slot]) pads[slot] = FromController(ReadController(slots_[slot].get()));
+    if (slots_[slot]) pads[slot] = FromController(ReadController(slots_[slot].get()), last_[slot].value_or(0));
   }
+  last_ = pads;
   return pads;
 }
 

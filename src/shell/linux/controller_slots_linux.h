@@ -28,6 +28,7 @@ class ControllerSlots {
   bool IsOpen(SDL_JoystickID id) const;
 
   std::array<Controller, kPadSlots> slots_;
+  PadStates last_{};  // for the triggers' hysteresis
 };
 
 }  // namespace velmorov
