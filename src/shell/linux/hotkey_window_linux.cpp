@@ -35,10 +35,6 @@ std::string Shown(std::string_view caption) {
   return shown;
 }
 
-// Keys the key box keeps for itself: Backspace empties it, Enter is 确定
-// and Esc 取消, as in a Windows dialog.
-enum class BoxKey : uint8_t { None, Empty, Ok, Cancel };
-
 class HotkeyWindow final : public Layer {
  public:
   HotkeyWindow(const App& app, RowId row, WindowUi& ownerUi);
@@ -49,13 +45,15 @@ class HotkeyWindow final : public Layer {
 
   void Draw(bool active) override;
   bool Closed() const override { return closed_; }
+  // Keys the key box keeps for itself: Backspace empties it, Enter is 确定
+  // and Esc 取消, as in a Windows dialog.
+  void OnEvent(const SDL_Event& event) override;
   // Why no key was set: a BadValue names the box that holds no number.
   const PressOutcome& refusal() const { return refusal_; }
 
  private:
   void PlaceNext(Place place) const;
-  void DrawKeyLine(bool active);
-  BoxKey TakeTypedKey();
+  void DrawKeyLine();
   void DrawPadLine();
   void StartRecording();
   void StopRecording();
@@ -74,7 +72,7 @@ class HotkeyWindow final : public Layer {
   bool locks_ = false;  // "锁定/解锁" chosen
   bool keysAvailable_;
   bool padsAvailable_;
-  bool focusKeyBox_ = true;
+  bool keyBoxFocused_ = true;  // typed keys go to the key box
   PressOutcome refusal_;
   bool closed_ = false;
 };
@@ -110,13 +108,16 @@ void HotkeyWindow::Draw(bool active) {
   bool open = true;
   const std::string title = std::string(kKeyWindowTitle) + "###hotkey";
   if (ImGui::Begin(title.c_str(), active ? &open : nullptr, flags)) {
-    DrawKeyLine(active);
+    DrawKeyLine();
     DrawPadLine();
     ImGui::BeginDisabled(!app_.locksAvailable);
     PlaceNext(kPressPlace);
-    if (ImGui::RadioButton(std::string(kPressChoice).c_str(), !locks_)) locks_ = false;
+    if (ImGui::RadioButton(std::string(kPressChoice).c_str(), !locks_)) locks_ = keyBoxFocused_ = false;
     PlaceNext(kLockPlace);
-    if (ImGui::RadioButton(std::string(kLockChoice).c_str(), locks_)) locks_ = true;
+    if (ImGui::RadioButton(std::string(kLockChoice).c_str(), locks_)) {
+      locks_ = true;
+      keyBoxFocused_ = false;
+    }
     ImGui::EndDisabled();
     const auto button = [&](std::string_view caption, Place place) {
       PlaceNext(place);
@@ -130,8 +131,9 @@ void HotkeyWindow::Draw(bool active) {
   if (!open) Close();
 }
 
-// Where no X server takes keys, the line is grey and says so.
-void HotkeyWindow::DrawKeyLine(bool active) {
+// Where no X server takes keys, the line is grey and says so. The key box is
+// a frame that shows the key, blue while typed keys go to it.
+void HotkeyWindow::DrawKeyLine() {
   const float scale = app_.scale;
   ImGui::BeginDisabled(!keysAvailable_);
   PlaceNext(kKeyLabelPlace);
@@ -144,43 +146,33 @@ void HotkeyWindow::DrawKeyLine(bool active) {
     ImGui::EndDisabled();
     return;
   }
-  // A frame that shows the key and takes the next one typed while focused.
   const std::string text = (key_ ? KeyText(*key_) : std::string(kNoCombo)) + "###keybox";
-  if (focusKeyBox_) {
-    ImGui::SetKeyboardFocusHere();
-    focusKeyBox_ = false;
-  }
   ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0, 0.5f));
-  ImGui::Button(text.c_str(), ImVec2(kKeyBoxPlace.width * scale, kKeyBoxPlace.height * scale));
-  ImGui::PopStyleVar();
-  if (ImGui::IsItemClicked()) ImGui::SetKeyboardFocusHere(-1);
-  ImGui::EndDisabled();
-  if (!active || !ImGui::IsItemFocused()) return;
-  switch (TakeTypedKey()) {
-    case BoxKey::Empty: key_.reset(); break;
-    case BoxKey::Ok: app_.front.Later([this] { Ok(); }); break;
-    case BoxKey::Cancel: Close(); break;
-    case BoxKey::None: break;
+  ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(keyBoxFocused_ ? ImGuiCol_FrameBgActive
+                                                                                 : ImGuiCol_FrameBg));
+  if (ImGui::Button(text.c_str(), ImVec2(kKeyBoxPlace.width * scale, kKeyBoxPlace.height * scale))) {
+    keyBoxFocused_ = true;
   }
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar();
+  ImGui::EndDisabled();
 }
 
-// The 1.86 SDL back end keeps keys by scancode; the key is the one the
-// keyboard's layout puts there.
-BoxKey HotkeyWindow::TakeTypedKey() {
-  const ImGuiIO& io = ImGui::GetIO();
-  const Uint16 modifiers = static_cast<Uint16>((io.KeyCtrl ? KMOD_CTRL : 0) | (io.KeyAlt ? KMOD_ALT : 0) |
-                                               (io.KeyShift ? KMOD_SHIFT : 0));
-  for (int scancode = SDL_SCANCODE_A; scancode < SDL_NUM_SCANCODES; ++scancode) {
-    if (!ImGui::IsKeyPressed(scancode, false)) continue;
-    const SDL_Keycode typed = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
-    if (modifiers == 0) {
-      if (typed == SDLK_BACKSPACE) return BoxKey::Empty;
-      if (typed == SDLK_RETURN || typed == SDLK_KP_ENTER) return BoxKey::Ok;
-      if (typed == SDLK_ESCAPE) return BoxKey::Cancel;
+// A key typed while the key box has the focus; the layout's key.
+void HotkeyWindow::OnEvent(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN || event.key.repeat || !keyBoxFocused_ || !keysAvailable_) return;
+  const SDL_Keycode typed = event.key.keysym.sym;
+  const Uint16 modifiers = event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT);
+  if (modifiers == 0) {
+    switch (typed) {
+      case SDLK_BACKSPACE: key_.reset(); return;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: app_.front.Later([this] { Ok(); }); return;
+      case SDLK_ESCAPE: Close(); return;
+      default: break;
     }
-    if (const auto key = HotkeyFromSdl(typed, modifiers)) key_ = key;
   }
-  return BoxKey::None;
+  if (const auto key = HotkeyFromSdl(typed, modifiers)) key_ = key;
 }
 
 void HotkeyWindow::DrawPadLine() {
@@ -205,6 +197,7 @@ void HotkeyWindow::DrawPadLine() {
 void HotkeyWindow::StartRecording() {
   if (!padsAvailable_) return;
   recording_ = true;
+  keyBoxFocused_ = false;
   app_.hotkeys.RecordCombo([this](Recording state, PadButtons combo) { OnRecorded(state, combo); });
 }
 
@@ -272,7 +265,7 @@ void HotkeyWindow::Close() {
 void HotkeyWindow::Tell(std::string_view text) {
   app_.front.Later([this, text] {
     ShowMessageBox(app_, text);
-    focusKeyBox_ = true;
+    keyBoxFocused_ = true;
   });
 }
 
