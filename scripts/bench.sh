@@ -4,17 +4,25 @@
 # and lock-cycle medians against their floors, growth with the process list,
 # the lock thread's processor time, the trainer's footprint and a press and a
 # lock cycle through the emulator's port, written to build/bench/results.md.
+# Before it, the Linux section: the Linux trainer beside the Linux stand-in,
+# written to build/bench/results-linux.md; --linux runs that section alone.
 set -eu
 . "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/bench_linux.sh"
 
 ensure_packages
+ensure_display
+RESULTS_DIR="$ROOT/build/bench"
+mkdir -p "$RESULTS_DIR"
+bench_linux
+if [ "${1:-}" = "--linux" ]; then
+  stop_display
+  exit 0
+fi
 build_preset mingw --target velmorov_bench velmorov_fake_xinput
 prepare_wine
 install_fake_pad
-ensure_display
 trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
-RESULTS_DIR="$ROOT/build/bench"
-mkdir -p "$RESULTS_DIR"
 cd "$RESULTS_DIR"
 wine "$BUILD_WINDOWS/tools/bench/velmorov_bench.exe" results.md
 echo "Results: $RESULTS_DIR/results.md"

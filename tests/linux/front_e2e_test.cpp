@@ -121,21 +121,24 @@ TEST(LinuxFront, BadInputHintsAndWritesNothing) {
   EXPECT_TRUE(Eventually([&] { return ShowsHint(rig.trainer.Capture()); }));
   rig.trainer.Screenshot("BadInputHint");
   EXPECT_EQ(Health1P(rig.standIn), health);
-  // Typing into the box takes the hint away, and the number goes through.
-  rig.trainer.Key("BackSpace");
+  // The box has the focus, its text selected: typing replaces it and takes
+  // the hint away, and the number goes through.
+  rig.trainer.Key("1 2");
   EXPECT_TRUE(Eventually([&] { return !ShowsHint(rig.trainer.Capture()); }));
   rig.trainer.ClickButton(WindowName::Player1P, row.button);
   EXPECT_TRUE(Eventually([&] { return Health1P(rig.standIn) == 12; }));
 }
 
+// Through the menu a long touch opens: the lifted finger presses nothing,
+// which with the empty box would show the hint.
 TEST(LinuxFront, ReadsTheCurrentValueIntoTheBox) {
   Rig rig;
   rig.trainer.Open(WindowName::Menu, 2);
   rig.trainer.Open(WindowName::Chooser, 2);
   const ButtonRow row = Row1P(L"血量自定义");
   rig.standIn.SetWord(TargetOf(row.writes.front(), rig.standIn), 777);
-  rig.trainer.ClickButton(WindowName::Player1P, row.button, 3);
-  rig.trainer.Settled();
+  rig.trainer.HoldButton(WindowName::Player1P, row.button);
+  EXPECT_FALSE(ShowsHint(rig.trainer.Settled()));
   rig.trainer.Screenshot("RowMenu");
   rig.trainer.Key("r");
   rig.trainer.Settled();

@@ -212,6 +212,15 @@ void Trainer::ClickButton(WindowName window, int number, int mouseButton) const 
   ClickAt(x, y, mouseButton);
 }
 
+void Trainer::HoldButton(WindowName window, int number) const {
+  const auto [x, y] = CentreOf(window, true, number);
+  Run("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " + std::to_string(y));
+  Settled();
+  Run("xdotool mousedown 1");
+  std::this_thread::sleep_for(1500ms);
+  Run("xdotool mouseup 1");
+}
+
 void Trainer::TypeInto(WindowName window, int editBox, std::string_view text) const {
   const auto [x, y] = CentreOf(window, false, editBox);
   ClickAt(x, y);

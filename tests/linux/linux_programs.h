@@ -93,6 +93,8 @@ class Trainer {
   static std::pair<int, int> CentreOf(WindowName window, bool button, int number);
   void ClickAt(int x, int y, int button = 1) const;
   void ClickButton(WindowName window, int number, int mouseButton = 1) const;
+  // A finger held on the button for a while, as a long touch.
+  void HoldButton(WindowName window, int number) const;
   void TypeInto(WindowName window, int editBox, std::string_view text) const;
   void Key(std::string_view name) const;
   // Holds the key down over several frames: ImGui's 1.86 SDL back end loses

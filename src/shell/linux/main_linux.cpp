@@ -65,7 +65,6 @@ class Gui {
                                    kFontSize * scale, &config, EmbeddedGlyphRanges());
     ImGui::StyleColorsLight();
     ImGuiStyle& style = ImGui::GetStyle();
-    style.WindowPadding = ImVec2(0, 0);
     style.WindowRounding = 0;
     style.FrameBorderSize = 1;  // controls that touch stay apart, as Windows draws them
     // A title bar of kTitleBarHeight: the font and its padding.

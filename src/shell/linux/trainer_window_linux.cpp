@@ -65,7 +65,12 @@ void TrainerWindow::Draw(bool active) {
   const std::string shownTitle = name_ == WindowName::Menu ? TitleWithLockCount(title_, app_.locks.Count()) : title_;
   if (name_ == WindowName::Menu) app_.front.SetTitle(shownTitle);
   const std::string label = shownTitle + id_;
-  if (ImGui::Begin(label.c_str(), active ? &open : nullptr, flags)) {
+  // Controls stand at their client coordinates: no padding inside the
+  // window, while its popups and tooltips keep theirs.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  const bool shown = ImGui::Begin(label.c_str(), active ? &open : nullptr, flags);
+  ImGui::PopStyleVar();
+  if (shown) {
     for (Control& control : controls_) DrawControl(control, active);
     if (const auto choice = menu_.Draw()) {
       app_.front.Later([this, choice = *choice] {
@@ -171,13 +176,20 @@ void TrainerWindow::DrawEditBox(const Control& control, ImVec2 size) {
                       ImVec2(ImGui::GetStyle().FramePadding.x, EditBoxPadding(size.y)));
   ImGui::SetNextItemWidth(size.x);
   ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue;
-  if (focusBox_ == number) {
-    ImGui::SetKeyboardFocusHere();
+  // The box takes the focus a frame or two after it is asked to, and its
+  // text is selected as it does, as on Windows: what is typed replaces it.
+  const bool focusing = focusBox_ == number;
+  if (focusing) {
+    if (!focusAsked_) ImGui::SetKeyboardFocusHere();
+    focusAsked_ = true;
     flags |= ImGuiInputTextFlags_AutoSelectAll;
-    focusBox_.reset();
   }
   const bool entered = ImGui::InputText("##box", &boxes_[number], flags);
   ImGui::PopStyleVar();
+  if (focusing && ImGui::IsItemActive()) {
+    focusBox_.reset();
+    focusAsked_ = false;
+  }
   if (ImGui::IsItemEdited() && hint_ && hint_->editBox == number) hint_.reset();
   if (hint_ && hint_->editBox == number) hintPlace_ = ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
   // Enter in a box presses its row's button.
@@ -241,6 +253,7 @@ void TrainerWindow::SetBoxText(int editBox, std::string_view text) { boxes_[edit
 void TrainerWindow::ShowHint(int editBox, std::string_view hint) {
   hint_ = Hint{editBox, std::string(hint)};
   focusBox_ = editBox;
+  focusAsked_ = false;
 }
 
 void TrainerWindow::OpenModal(WindowName window) {

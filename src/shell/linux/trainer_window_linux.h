@@ -65,7 +65,8 @@ class TrainerWindow final : public Layer, public WindowUi {
   std::vector<Control> controls_;
   std::map<int, std::string> boxes_;  // 编辑框N's text by N
   std::optional<Hint> hint_;
-  std::optional<int> focusBox_;  // to take the focus in the next frame
+  std::optional<int> focusBox_;  // to take the focus, its text selected
+  bool focusAsked_ = false;
   ImVec2 hintPlace_{};
   RowMenu menu_;
   bool appeared_ = false;
