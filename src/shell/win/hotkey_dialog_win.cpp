@@ -8,7 +8,6 @@
 
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
-#include "shell/key_window_texts.h"
 #include "shell/win/combo_field_win.h"
 #include "shell/win/dpi_win.h"
 #include "shell/win/gdi_win.h"
@@ -22,18 +21,21 @@ namespace velmorov {
 namespace {
 
 constexpr wchar_t kClassName[] = L"Velmorov.Hotkey";
+constexpr std::string_view kTitle = "设置热键";
+constexpr std::string_view kKeyTaken = "这个热键已被其他程序或其他按钮占用，请换一个。";
+constexpr std::string_view kBareKey = "请使用 Ctrl 或 Alt 组合键，或 F1–F24、小键盘等功能键。";
 constexpr int kWidth = 300, kHeight = 254;  // outer size at 96 DPI
 // Posted by the pad thread when a recording ends.
 constexpr UINT kComboRecorded = WM_APP + 1;
 
 enum ControlId : int {
-  kKeyLabelId = 100,
+  kKeyLabel = 100,
   kKeyControl,
-  kPadLabelId,
+  kPadLabel,
   kPadCombo,
   kRecordCombo,
-  kPressChoiceId,
-  kLockChoiceId,
+  kPressChoice,
+  kLockChoice,
   kClear,
 };
 
@@ -47,16 +49,16 @@ struct DialogControl {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DialogControl kControls[] = {
-    {kKeyLabelId, L"STATIC", kChild | SS_LEFT, kKeyLabel, 16, 18, 56, 20},
+    {kKeyLabel, L"STATIC", kChild | SS_LEFT, "热键：", 16, 18, 56, 20},
     {kKeyControl, HOTKEY_CLASSW, kChild | WS_TABSTOP | WS_BORDER, "", 72, 14, 196, 24},
-    {kPadLabelId, L"STATIC", kChild | SS_LEFT, kPadLabel, 16, 52, 56, 20},
+    {kPadLabel, L"STATIC", kChild | SS_LEFT, "手柄：", 16, 52, 56, 20},
     {kPadCombo, L"EDIT", kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, "", 72, 48, 196, 24},
-    {kRecordCombo, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, kRecordComboCaption, 72, 78, 196, 28},
-    {kPressChoiceId, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kPressChoice, 72, 114, 196, 22},
-    {kLockChoiceId, L"BUTTON", kChild | BS_AUTORADIOBUTTON, kLockChoice, 72, 138, 196, 22},
-    {IDOK, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, kOkCaption, 20, 176, 76, 30},
-    {IDCANCEL, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, kCancelCaption, 108, 176, 76, 30},
-    {kClear, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, kClearCaption, 196, 176, 76, 30},
+    {kRecordCombo, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "录制手柄组合键(&P)", 72, 78, 196, 28},
+    {kPressChoice, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, "按一下", 72, 114, 196, 22},
+    {kLockChoice, L"BUTTON", kChild | BS_AUTORADIOBUTTON, "锁定/解锁", 72, 138, 196, 22},
+    {IDOK, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, "确定", 20, 176, 76, 30},
+    {IDCANCEL, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "取消", 108, 176, 76, 30},
+    {kClear, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "清除", 196, 176, 76, 30},
 };
 
 // The hotkey control's flags and the system's registration flags differ.
@@ -124,7 +126,7 @@ HWND HotkeyDialog::Create(HWND owner) {
   RECT place{};
   GetWindowRect(owner, &place);
   const UINT dpi = WindowDpi(owner);
-  return CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, Utf8ToWide(kKeyWindowTitle).c_str(),
+  return CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, Utf8ToWide(kTitle).c_str(),
                          WS_POPUP | WS_CAPTION | WS_SYSMENU, place.left + ScaleToDpi(40, dpi),
                          place.top + ScaleToDpi(40, dpi), ScaleToDpi(kWidth, dpi), ScaleToDpi(kHeight, dpi), owner,
                          nullptr, app_.instance, this);
@@ -157,10 +159,10 @@ bool HotkeyDialog::OnCreate() {
   ApplyLayout(WindowDpi(window_));
   const KeyBinding* current = app_.hotkeys.OfRow(row_);
   const bool locks = current && current->action == KeyAction::ToggleLock;
-  CheckRadioButton(window_, kPressChoiceId, kLockChoiceId, locks ? kLockChoiceId : kPressChoiceId);
-  EnableWindow(GetDlgItem(window_, kLockChoiceId), app_.locksAvailable);
+  CheckRadioButton(window_, kPressChoice, kLockChoice, locks ? kLockChoice : kPressChoice);
+  EnableWindow(GetDlgItem(window_, kLockChoice), app_.locksAvailable);
   if (current) SendDlgItemMessageW(window_, kKeyControl, HKM_SETHOTKEY, ToControl(current->key), 0);
-  combo_.Attach(window_, GetDlgItem(window_, kPadLabelId), GetDlgItem(window_, kPadCombo),
+  combo_.Attach(window_, GetDlgItem(window_, kPadLabel), GetDlgItem(window_, kPadCombo),
                 GetDlgItem(window_, kRecordCombo), kComboRecorded);
   return true;
 }
@@ -220,7 +222,7 @@ void HotkeyDialog::OnOk() {
     taken = TakeValues(*action, [this](int editBox) { return ownerUi_.BoxText(editBox); }, refusal_);
     if (!taken) return Close();
   }
-  const bool locks = IsDlgButtonChecked(window_, kLockChoiceId) == BST_CHECKED;
+  const bool locks = IsDlgButtonChecked(window_, kLockChoice) == BST_CHECKED;
   const KeyAction does = locks ? KeyAction::ToggleLock : KeyAction::Press;
   if (key.virtualKey == 0) {
     app_.hotkeys.Clear(row_);

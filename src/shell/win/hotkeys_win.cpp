@@ -146,9 +146,11 @@ void Hotkeys::Clear(RowId row) {
 }
 
 ComboRefusal Hotkeys::SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) {
-  const ComboRefusal refusal = combos_.Set(row, combo, action, taken);
-  if (refusal == ComboRefusal::None) WatchCombos();
-  return refusal;
+  const auto binding = combos_.Prepare(row, combo, action, taken);
+  if (!binding) return combos_.Check(row, combo);
+  combos_.Keep(*binding);
+  WatchCombos();
+  return ComboRefusal::None;
 }
 
 void Hotkeys::ClearCombo(RowId row) {
