@@ -5,7 +5,8 @@
 # the lock thread's processor time, the trainer's footprint and a press and a
 # lock cycle through the emulator's port, written to build/bench/results.md.
 # Before it, the Linux section: the Linux trainer beside the Linux stand-in,
-# written to build/bench/results-linux.md; --linux runs that section alone.
+# written to build/bench/results-linux.md; --linux runs that section alone,
+# --port or --pad the Windows section of that name alone.
 set -eu
 . "$(dirname "$0")/common.sh"
 . "$(dirname "$0")/bench_linux.sh"
@@ -14,7 +15,7 @@ ensure_packages
 ensure_display
 RESULTS_DIR="$ROOT/build/bench"
 mkdir -p "$RESULTS_DIR"
-bench_linux
+if [ "${1:-}" != "--port" ] && [ "${1:-}" != "--pad" ]; then bench_linux; fi
 if [ "${1:-}" = "--linux" ]; then
   stop_display
   exit 0
@@ -24,5 +25,5 @@ prepare_wine
 install_fake_pad
 trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 cd "$RESULTS_DIR"
-wine "$BUILD_WINDOWS/tools/bench/velmorov_bench.exe" results.md
+wine "$BUILD_WINDOWS/tools/bench/velmorov_bench.exe" "$@" results.md
 echo "Results: $RESULTS_DIR/results.md"

@@ -28,7 +28,7 @@ bench_linux() {
   {
     echo "| measure | figure |"
     echo "|---|---|"
-    "$BUILD_NATIVE/tools/bench_linux/velmorov_bench_linux" "$runtime/pcsx2.sock"
+    "$BUILD_NATIVE/tools/bench_linux/velmorov_bench_linux" "$runtime"
     frames=""
     for _ in 1 2 3 4 5; do
       frames="$frames $(XDG_RUNTIME_DIR="$runtime" "$BUILD_NATIVE/tools/bench_linux/velmorov_first_frame" "$LINUX_TRAINER")"

@@ -95,38 +95,43 @@ size_t LockTable::WriteLocks(const ConsoleMemory& console) {
   }
   std::vector<const MemoryAction*> pointers;
   for (const MemoryAction& action : actions) pointers.push_back(&action);
-  const auto targets = ResolveTargets(console, pointers);
-  const std::optional<std::string> serial = console.GameSerial();
+  const ResolvedTargets resolved = ResolveTargets(console, pointers);
+  const std::optional<std::string>& serial = resolved.serial;
 
-  const std::lock_guard hold(mutex_);
   std::vector<WordWrite> words;
   size_t written = 0;
-  for (HeldRow& lock : locks_) {
-    // A lock made since the reads has no targets yet; a press may have
-    // retaken its values since, which are the ones to write.
-    const auto at = std::ranges::find(ids, lock.id);
-    if (at == ids.end()) continue;
-    const auto& resolved = targets[static_cast<size_t>(at - ids.begin())];
-    if (!resolved) continue;
-    if (serial) {
-      if (serial->empty()) continue;
-      if (lock.serial.empty()) lock.serial = *serial;
-      if (lock.serial != *serial) continue;
+  {
+    const std::lock_guard hold(mutex_);
+    for (HeldRow& lock : locks_) {
+      // A lock made since the reads has no targets yet; a press may have
+      // retaken its values since, which are the ones to write.
+      const auto at = std::ranges::find(ids, lock.id);
+      if (at == ids.end()) continue;
+      const auto& targets = resolved.targets[static_cast<size_t>(at - ids.begin())];
+      if (!targets) continue;
+      if (serial) {
+        if (serial->empty()) continue;
+        if (lock.serial.empty()) lock.serial = *serial;
+        if (lock.serial != *serial) continue;
+      }
+      AppendWords(lock.taken, *targets, words);
+      ++written;
     }
-    AppendWords(lock.taken, *resolved, words);
-    ++written;
   }
+  // Written without the table: a write through the port may wait on the
+  // emulator, and the windows ask the table meanwhile.
   if (words.empty() || !console.Write(words)) return 0;
   return written;
 }
 
-LockCycle HoldLocks(LockTable& locks, EmulatorAttachment& emulator, Search search) {
-  const ConsoleAccess access = emulator.Console(search);
+LockCycle HoldLocks(LockTable& locks, EmulatorAttachment& emulator, Search search,
+                    EmulatorAttachment::Clock::duration portLimit) {
+  const ConsoleAccess access = emulator.Console(search, portLimit);
   if (!access.console) return {access.status};
   const size_t written = locks.WriteLocks(*access.console);
   if (written == locks.Count()) return {ConsoleStatus::Ready, written};
   // As with a press: the emulator may have ended, and another may run.
-  const auto renewed = emulator.Renewed(search);
+  const auto renewed = emulator.Renewed(search, portLimit);
   if (!renewed) return {ConsoleStatus::Ready, written};
   if (!renewed->console) return {renewed->status};
   return {ConsoleStatus::Ready, locks.WriteLocks(*renewed->console)};

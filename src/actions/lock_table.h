@@ -39,12 +39,13 @@ class LockTable {
 
   // Writes every lock once into the console memory, each as a press writes
   // it: the targets are resolved without holding the table, with one read of
-  // the console per chain level; all words go in one write, made while the
-  // table is held, so that a lock ended on another thread is never written
-  // after Unlock returns. Where the console tells the game's serial, a lock
-  // keeps the serial it was first written under and writes nothing while
-  // another game, or none, runs. Gives the number of locks written, 0 when a
-  // word could not be.
+  // the console per chain level; the words of the locks that exist then go
+  // in one write, made without holding the table either, so that no window
+  // waits on the emulator. A lock ended after that is not written by any
+  // later cycle. Where the console tells the game's serial, a lock keeps the
+  // serial it was first written under and writes nothing while another
+  // game, or none, runs. Gives the number of locks written, 0 when a word
+  // could not be.
   size_t WriteLocks(const ConsoleMemory& console);
 
  private:
@@ -71,8 +72,10 @@ struct LockCycle {
 };
 
 // One cycle of the lock thread: the console memory as the attachment gives
-// it (searching for the emulator or not), then every lock written into it.
-LockCycle HoldLocks(LockTable& locks, EmulatorAttachment& emulator, Search search);
+// it (searching for the emulator or not), then every lock written into it,
+// through the port within the limit.
+LockCycle HoldLocks(LockTable& locks, EmulatorAttachment& emulator, Search search,
+                    EmulatorAttachment::Clock::duration portLimit = kLockPortLimit);
 
 // Whether the two actions write at least one word in common, as far as the
 // tables tell: the same fixed address, or the same slot and offsets.

@@ -10,7 +10,8 @@ bool ConsoleMemory::Holds(uint32_t address) {
          address - kConsoleMemoryBase <= kConsoleMemorySize - 4;
 }
 
-void ConsoleMemory::Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const {
+std::optional<std::string> ConsoleMemory::Read(std::span<const uint32_t> addresses,
+                                               std::span<std::optional<uint32_t>> values) const {
   std::ranges::fill(values, std::nullopt);
   if (std::ranges::all_of(addresses, Holds)) return route_->Read(addresses, values);
   std::vector<uint32_t> asked;
@@ -21,8 +22,9 @@ void ConsoleMemory::Read(std::span<const uint32_t> addresses, std::span<std::opt
     at.push_back(i);
   }
   std::vector<std::optional<uint32_t>> read(asked.size());
-  route_->Read(asked, read);
+  std::optional<std::string> serial = route_->Read(asked, read);
   for (size_t i = 0; i < at.size(); ++i) values[at[i]] = read[i];
+  return serial;
 }
 
 bool ConsoleMemory::Write(std::span<const WordWrite> words) const {

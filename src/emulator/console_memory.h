@@ -25,18 +25,17 @@ class ConsoleMemory {
   // on a word boundary, as every word the game keeps does.
   static bool Holds(uint32_t address);
 
-  // Reads in one call of the route; a word outside the console memory is
-  // not asked for and reads as nullopt.
-  void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const;
+  // Reads in one call of the route, made even with nothing to read; a word
+  // outside the console memory is not asked for and reads as nullopt. Gives
+  // the serial the route told with the words, as ConsoleRoute::Read does.
+  std::optional<std::string> Read(std::span<const uint32_t> addresses,
+                                  std::span<std::optional<uint32_t>> values) const;
   // Writes in one call of the route; writes nothing, and fails, when any
   // word lies outside the console memory.
   bool Write(std::span<const WordWrite> words) const;
 
   std::optional<int32_t> ReadInt32(uint32_t address) const;
   bool WriteInt32(uint32_t address, int32_t value) const;
-
-  // The game's serial as the route last told it; nullopt when it cannot tell.
-  std::optional<std::string> GameSerial() const { return route_->GameSerial(); }
 
  private:
   // Shared, so that a re-attach on another thread cannot close the handle or

@@ -3,16 +3,46 @@
 // is. The port is off until the user turns it on in the emulator.
 #pragma once
 
+#include <chrono>
+#include <memory>
+
 #include "emulator/console_route.h"
+#include "emulator/port_settings.h"
 
 namespace velmorov {
 
-class ConsolePort : public ConsoleRoute {
+// Why the port does not serve, as far as the trainer can tell.
+enum class PortFault : uint8_t {
+  None,  // it serves
+  Off,   // the emulator's settings turn it off, or nothing listens on its slot
+  Held,  // it takes a connection but does not answer in time: another tool
+         // holds it (the emulator serves one client at a time), or the
+         // emulator is busy
+};
+
+struct PortAccess {
+  std::shared_ptr<const ConsoleRoute> route;  // null when the port does not serve
+  PortFault fault = PortFault::None;
+};
+
+// How long one use of the port may take in all: connecting, the wait for
+// another thread's exchange, sending and receiving. A press on the window
+// thread is given so much that it returns within 100 ms, port and all; the
+// lock thread may wait for a reply the emulator gives late, as while it
+// boots a disc.
+inline constexpr auto kWindowPortLimit = std::chrono::milliseconds(90);
+inline constexpr auto kLockPortLimit = std::chrono::seconds(1);
+
+class ConsolePort {
  public:
-  // Whether the port answers now. Connects when no connection is open,
-  // waiting a short while at most; a port that refused or stayed silent is
-  // asked again at most once a second, and is taken as silent until then.
-  virtual bool Answers() const = 0;
+  using Clock = std::chrono::steady_clock;
+
+  virtual ~ConsolePort() = default;
+  // The port on the slot the settings give, as a route whose every use ends
+  // within the limit from now; opens a connection when none is, waiting no
+  // longer than the limit. A port that refused or stayed silent is asked
+  // again at most once a second, and is taken as before until then.
+  virtual PortAccess Open(const PortSettings& settings, Clock::duration limit) = 0;
 };
 
 }  // namespace velmorov

@@ -6,6 +6,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -14,14 +16,16 @@
 #include <thread>
 
 #include "emulator/port_client.h"
+#include "emulator/port_socket_paths.h"
 
 namespace velmorov {
 
 namespace {
 
-// A socket on this machine that answers at all does so well within these.
-constexpr int kConnectWaitMilliseconds = 50;
-constexpr long kTransferTimeoutMicroseconds = 100'000;
+using Clock = PortConnection::Clock;
+
+// A socket on this machine that answers at all connects well within this.
+constexpr auto kConnectWait = std::chrono::milliseconds(50);
 
 class UniqueFd {
  public:
@@ -38,59 +42,71 @@ class UniqueFd {
   int fd_;
 };
 
+// Whether the socket turns ready for the events before the deadline.
+bool ReadyBy(int socket, short events, Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  pollfd waiting{socket, events, 0};
+  return poll(&waiting, 1, static_cast<int>(std::max<long long>(left, 0))) == 1 && (waiting.revents & events) != 0;
+}
+
+// The socket never blocks: each call waits in poll for what is left of the
+// exchange's deadline, so that a peer that trickles its bytes cannot
+// stretch it. A closed peer fails a send rather than raising SIGPIPE.
 class SocketConnection final : public PortConnection {
  public:
   explicit SocketConnection(std::unique_ptr<UniqueFd> socket) : socket_(std::move(socket)) {}
 
-  // The socket's timeouts bound each call; a closed peer fails the send
-  // rather than raising SIGPIPE.
-  bool Send(std::span<const std::byte> bytes) override {
+  PortIo Send(std::span<const std::byte> bytes, Clock::time_point deadline) override {
     while (!bytes.empty()) {
       const ssize_t sent = send(socket_->get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (sent <= 0) return false;
-      bytes = bytes.subspan(static_cast<size_t>(sent));
+      if (sent > 0) {
+        bytes = bytes.subspan(static_cast<size_t>(sent));
+        continue;
+      }
+      if (const PortIo io = Wait(POLLOUT, deadline); io != PortIo::Done) return io;
     }
-    return true;
+    return PortIo::Done;
   }
 
-  bool Receive(std::span<std::byte> into) override {
+  PortIo Receive(std::span<std::byte> into, Clock::time_point deadline) override {
     while (!into.empty()) {
       const ssize_t got = recv(socket_->get(), into.data(), into.size(), 0);
-      if (got <= 0) return false;  // 0: the emulator closed the connection
-      into = into.subspan(static_cast<size_t>(got));
+      if (got == 0) return PortIo::Ended;  // the emulator closed the connection
+      if (got > 0) {
+        into = into.subspan(static_cast<size_t>(got));
+        continue;
+      }
+      if (const PortIo io = Wait(POLLIN, deadline); io != PortIo::Done) return io;
     }
-    return true;
+    return PortIo::Done;
   }
 
  private:
+  // After a call that did nothing: Ended when it failed for good, otherwise
+  // whether the socket turned ready in time.
+  PortIo Wait(short events, Clock::time_point deadline) const {
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return PortIo::Ended;
+    return ReadyBy(socket_->get(), events, deadline) ? PortIo::Done : PortIo::Late;
+  }
+
   std::unique_ptr<UniqueFd> socket_;
 };
 
-// A connect begun without blocking: a listener whose queue is full keeps it
-// pending, and it ends writable once accepted or refused.
-bool ConnectsInTime(const UniqueFd& socket, const sockaddr_un& address) {
-  if (connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
-  if (errno != EINPROGRESS && errno != EAGAIN) return false;
-  pollfd waiting{socket.get(), POLLOUT, 0};
-  if (poll(&waiting, 1, kConnectWaitMilliseconds) != 1) return false;
-  int error = 0;
-  socklen_t size = sizeof error;
-  return getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
-}
-
-std::unique_ptr<UniqueFd> ConnectTo(const std::string& path) {
+// A listener whose queue is full keeps the connect pending; it ends
+// writable once accepted or refused.
+std::unique_ptr<UniqueFd> ConnectTo(const std::string& path, Clock::time_point deadline) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) return nullptr;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   auto socket = std::make_unique<UniqueFd>(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (socket->get() < 0 || !ConnectsInTime(*socket, address)) return nullptr;
-  const timeval timeout{0, kTransferTimeoutMicroseconds};
-  if (fcntl(socket->get(), F_SETFL, 0) != 0 ||
-      setsockopt(socket->get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0 ||
-      setsockopt(socket->get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0) {
-    return nullptr;
-  }
+  if (socket->get() < 0) return nullptr;
+  if (connect(socket->get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return socket;
+  if (errno != EINPROGRESS && errno != EAGAIN) return nullptr;
+  if (!ReadyBy(socket->get(), POLLOUT, deadline)) return nullptr;
+  int error = 0;
+  socklen_t size = sizeof error;
+  if (getsockopt(socket->get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return nullptr;
   return socket;
 }
 
@@ -150,14 +166,16 @@ class DelayedCall {
 
 class UnixSocketHost final : public PortHost {
  public:
-  explicit UnixSocketHost(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  explicit UnixSocketHost(std::optional<std::string> runtimeDir) : runtimeDir_(std::move(runtimeDir)) {}
 
   void OnIdleCheck(std::function<void()> check) { idleCheck_.emplace(std::move(check)); }
   void StopIdleChecks() { idleCheck_.reset(); }
 
-  std::unique_ptr<PortConnection> Connect() override {
-    for (const std::string& path : paths_) {
-      if (auto socket = ConnectTo(path)) return std::make_unique<SocketConnection>(std::move(socket));
+  // The first place of the slot's socket that accepts a connection.
+  std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) override {
+    const Clock::time_point connectBy = std::min(deadline, Clock::now() + kConnectWait);
+    for (const std::string& path : PortSocketPaths(runtimeDir_, slot)) {
+      if (auto socket = ConnectTo(path, connectBy)) return std::make_unique<SocketConnection>(std::move(socket));
     }
     return nullptr;
   }
@@ -167,26 +185,14 @@ class UnixSocketHost final : public PortHost {
   }
 
  private:
-  const std::vector<std::string> paths_;
+  const std::optional<std::string> runtimeDir_;
   std::optional<DelayedCall> idleCheck_;
-};
-
-class UnixSocketConsolePort final : public PortClient {
- public:
-  explicit UnixSocketConsolePort(std::unique_ptr<UnixSocketHost> host) : PortClient(*host), host_(std::move(host)) {
-    host_->OnIdleCheck([this] { CloseIfIdle(); });
-  }
-  // No check may run once the client starts to go.
-  ~UnixSocketConsolePort() override { host_->StopIdleChecks(); }
-
- private:
-  std::unique_ptr<UnixSocketHost> host_;
 };
 
 }  // namespace
 
-std::unique_ptr<ConsolePort> OpenConsolePort(std::vector<std::string> socketPaths) {
-  return std::make_unique<UnixSocketConsolePort>(std::make_unique<UnixSocketHost>(std::move(socketPaths)));
+std::unique_ptr<ConsolePort> OpenConsolePort(std::optional<std::string> runtimeDir) {
+  return std::make_unique<HostedPort<UnixSocketHost>>(std::move(runtimeDir));
 }
 
 }  // namespace velmorov

@@ -4,6 +4,8 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 #include "emulator/port_client.h"
@@ -13,9 +15,11 @@ namespace velmorov {
 namespace {
 
 // Windows may take a second or more to give up on a closed local port; a
-// port on this machine that answers at all does so well within this.
-constexpr long kConnectWaitMicroseconds = 50'000;
-constexpr DWORD kTransferTimeoutMilliseconds = 100;
+// port on this machine that listens at all takes a connection well within
+// this.
+constexpr auto kConnectWait = std::chrono::milliseconds(50);
+
+using Clock = PortHost::Clock;
 
 // ws2_32.dll, loaded at run time so that the trainer imports only the DLLs
 // every Windows loads anyway, and started for as long as anything uses it.
@@ -93,45 +97,71 @@ class Socket {
   SOCKET socket_;
 };
 
+// Microseconds left until the deadline, as select takes them; 0 once past.
+timeval Left(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count();
+  if (left <= 0) return {0, 0};
+  return {static_cast<long>(left / 1'000'000), static_cast<long>(left % 1'000'000)};
+}
+
+enum class Ready : uint8_t { ToRead, ToWrite };
+
+// Whether the socket turns ready before the deadline; a connect that was
+// refused lands in the failed set
+// (https://learn.microsoft.com/windows/win32/api/winsock2/nf-winsock2-select).
+bool ReadyBy(const Socket& socket, Ready ready, Clock::time_point deadline) {
+  fd_set wanted{1, {socket.get()}};
+  fd_set failed{1, {socket.get()}};
+  timeval wait = Left(deadline);
+  const bool reading = ready == Ready::ToRead;
+  return socket.api().select(0, reading ? &wanted : nullptr, reading ? nullptr : &wanted, &failed, &wait) > 0 &&
+         wanted.fd_count == 1 && failed.fd_count == 0;
+}
+
+// The socket never blocks: each call waits in select for what is left of
+// the exchange's deadline, so that a peer that trickles its bytes cannot
+// stretch it.
 class WinsockConnection final : public PortConnection {
  public:
   explicit WinsockConnection(std::unique_ptr<Socket> socket) : socket_(std::move(socket)) {}
 
-  // The socket's timeouts bound each call.
-  bool Send(std::span<const std::byte> bytes) override {
+  PortIo Send(std::span<const std::byte> bytes, Clock::time_point deadline) override {
     while (!bytes.empty()) {
       const int sent = socket_->api().send(socket_->get(), reinterpret_cast<const char*>(bytes.data()),
                                            static_cast<int>(bytes.size()), 0);
-      if (sent <= 0) return false;
-      bytes = bytes.subspan(static_cast<size_t>(sent));
+      if (sent > 0) {
+        bytes = bytes.subspan(static_cast<size_t>(sent));
+        continue;
+      }
+      if (const PortIo io = Wait(Ready::ToWrite, deadline); io != PortIo::Done) return io;
     }
-    return true;
+    return PortIo::Done;
   }
 
-  bool Receive(std::span<std::byte> into) override {
+  PortIo Receive(std::span<std::byte> into, Clock::time_point deadline) override {
     while (!into.empty()) {
       const int got =
           socket_->api().recv(socket_->get(), reinterpret_cast<char*>(into.data()), static_cast<int>(into.size()), 0);
-      if (got <= 0) return false;  // 0: the emulator closed the connection
-      into = into.subspan(static_cast<size_t>(got));
+      if (got == 0) return PortIo::Ended;  // the emulator closed the connection
+      if (got > 0) {
+        into = into.subspan(static_cast<size_t>(got));
+        continue;
+      }
+      if (const PortIo io = Wait(Ready::ToRead, deadline); io != PortIo::Done) return io;
     }
-    return true;
+    return PortIo::Done;
   }
 
  private:
+  // After a call that did nothing: Ended when it failed for good, otherwise
+  // whether the socket turned ready in time.
+  PortIo Wait(Ready ready, Clock::time_point deadline) const {
+    if (socket_->api().lastError() != WSAEWOULDBLOCK) return PortIo::Ended;
+    return ReadyBy(*socket_, ready, deadline) ? PortIo::Done : PortIo::Late;
+  }
+
   std::unique_ptr<Socket> socket_;
 };
-
-// Whether a connect begun without blocking completes within the wait: the
-// socket turns writable once connected, and lands in the failed set once
-// refused (https://learn.microsoft.com/windows/win32/api/winsock2/nf-winsock2-select).
-bool ConnectsInTime(const Socket& socket) {
-  fd_set writable{1, {socket.get()}};
-  fd_set failed{1, {socket.get()}};
-  timeval wait{0, kConnectWaitMicroseconds};
-  return socket.api().select(0, nullptr, &writable, &failed, &wait) > 0 && writable.fd_count == 1 &&
-         failed.fd_count == 0;
-}
 
 bool SetOption(const Socket& socket, int level, int name, DWORD value) {
   return socket.api().setsockopt(socket.get(), level, name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
@@ -139,27 +169,29 @@ bool SetOption(const Socket& socket, int level, int name, DWORD value) {
 
 class WinsockHost final : public PortHost {
  public:
-  explicit WinsockHost(uint16_t portNumber) : portNumber_(portNumber) {}
-  ~WinsockHost() override { StopIdleChecks(); }
+  WinsockHost() = default;
   WinsockHost(const WinsockHost&) = delete;
   WinsockHost& operator=(const WinsockHost&) = delete;
 
-  // The timer's callback; called only on the timer's threads.
+  // Before any use: the timer's callback, called only on the timer's threads.
   void OnIdleCheck(std::function<void()> check);
-  // Cancels a pending check and waits for one that runs.
+  // Once the client asks for no more checks: cancels a pending one and waits
+  // for one that runs.
   void StopIdleChecks();
 
-  std::unique_ptr<PortConnection> Connect() override;
+  std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) override;
   Clock::time_point Now() const override { return Clock::now(); }
   void CheckIdleAfter(Clock::duration delay) override;
 
  private:
   static void CALLBACK OnTimer(PTP_CALLBACK_INSTANCE, PVOID context, PTP_TIMER);
 
-  uint16_t portNumber_;
-  // Loaded by the first connect and kept: only one thread connects at a time.
+  // Loaded by the first connect and kept: only the thread with the client's
+  // turn connects.
   std::shared_ptr<const Winsock> winsock_;
   std::function<void()> check_;
+  // Set before any use and closed once the client asks for no more checks,
+  // so that no pool thread reads it as it changes.
   PTP_TIMER timer_ = nullptr;
 };
 
@@ -194,7 +226,7 @@ void WinsockHost::CheckIdleAfter(Clock::duration delay) {
   SetThreadpoolTimer(timer_, &dueTime, 0, kLatenessMilliseconds);
 }
 
-std::unique_ptr<PortConnection> WinsockHost::Connect() {
+std::unique_ptr<PortConnection> WinsockHost::Connect(uint16_t slot, Clock::time_point deadline) {
   if (!winsock_) winsock_ = Winsock::Load();
   if (!winsock_) return nullptr;
   auto socket = std::make_unique<Socket>(winsock_, winsock_->socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
@@ -204,40 +236,22 @@ std::unique_ptr<PortConnection> WinsockHost::Connect() {
   // 127.0.0.1 and the port in network byte order, without ws2_32's htons.
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_port = static_cast<u_short>(portNumber_ >> 8 | (portNumber_ & 0xFF) << 8);
+  address.sin_port = static_cast<u_short>(slot >> 8 | (slot & 0xFF) << 8);
   address.sin_addr.s_addr = 0x0100007F;
   if (winsock_->connect(socket->get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
       winsock_->lastError() != WSAEWOULDBLOCK) {
     return nullptr;
   }
-  if (!ConnectsInTime(*socket)) return nullptr;
-  u_long blocking = 0;
-  if (winsock_->ioctlsocket(socket->get(), FIONBIO, &blocking) != 0 ||
-      !SetOption(*socket, SOL_SOCKET, SO_SNDTIMEO, kTransferTimeoutMilliseconds) ||
-      !SetOption(*socket, SOL_SOCKET, SO_RCVTIMEO, kTransferTimeoutMilliseconds) ||
-      // Each request goes out whole at once: no waiting to join it to the next.
+  // Each request goes out whole at once: no waiting to join it to the next.
+  if (!ReadyBy(*socket, Ready::ToWrite, std::min(deadline, Clock::now() + kConnectWait)) ||
       !SetOption(*socket, IPPROTO_TCP, TCP_NODELAY, 1)) {
     return nullptr;
   }
   return std::make_unique<WinsockConnection>(std::move(socket));
 }
 
-class WinsockConsolePort final : public PortClient {
- public:
-  explicit WinsockConsolePort(std::unique_ptr<WinsockHost> host) : PortClient(*host), host_(std::move(host)) {
-    host_->OnIdleCheck([this] { CloseIfIdle(); });
-  }
-  // No check may run once the client starts to go.
-  ~WinsockConsolePort() override { host_->StopIdleChecks(); }
-
- private:
-  std::unique_ptr<WinsockHost> host_;
-};
-
 }  // namespace
 
-std::unique_ptr<ConsolePort> OpenConsolePort(uint16_t portNumber) {
-  return std::make_unique<WinsockConsolePort>(std::make_unique<WinsockHost>(portNumber));
-}
+std::unique_ptr<ConsolePort> OpenConsolePort() { return std::make_unique<HostedPort<WinsockHost>>(); }
 
 }  // namespace velmorov

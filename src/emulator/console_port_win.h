@@ -1,16 +1,14 @@
 // The emulator's IPC port on this machine, over TCP on 127.0.0.1.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "emulator/console_port.h"
-#include "emulator/port_messages.h"
 
 namespace velmorov {
 
 // Nothing is loaded or opened here: Winsock is loaded, and the port
 // connected, the first time the port is needed.
-std::unique_ptr<ConsolePort> OpenConsolePort(uint16_t portNumber = kDefaultPortNumber);
+std::unique_ptr<ConsolePort> OpenConsolePort();
 
 }  // namespace velmorov

@@ -26,16 +26,15 @@ class ConsoleRoute {
 
   // Reads each address into the value at the same index; a word that cannot
   // be read is nullopt. Every address is a word of the console memory: the
-  // caller has checked.
-  virtual void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const = 0;
+  // caller has checked. Gives the serial of the game the emulator ran as it
+  // answered these reads ("" while no game ran, or when the answer did not
+  // come); nullopt when the route cannot tell.
+  virtual std::optional<std::string> Read(std::span<const uint32_t> addresses,
+                                          std::span<std::optional<uint32_t>> values) const = 0;
 
   // Writes the words in order; false when any of them may not have been
   // written. Every address is a word of the console memory.
   virtual bool Write(std::span<const WordWrite> words) const = 0;
-
-  // The serial of the game the emulator runs, as it reported it with the
-  // last Read ("" while no game runs); nullopt when the route cannot tell.
-  virtual std::optional<std::string> GameSerial() const { return std::nullopt; }
 };
 
 }  // namespace velmorov

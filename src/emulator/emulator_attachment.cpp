@@ -8,43 +8,44 @@ namespace velmorov {
 
 namespace {
 
-ConsoleAccess Without(ConsoleStatus status) { return {status, std::nullopt}; }
+ConsoleAccess Without(ConsoleStatus status) { return {status, std::nullopt, PortFault::None}; }
 
 ConsoleAccess Ready(std::shared_ptr<const ConsoleRoute> route) {
-  return {ConsoleStatus::Ready, ConsoleMemory(std::move(route))};
+  return {ConsoleStatus::Ready, ConsoleMemory(std::move(route)), PortFault::None};
 }
 
 }  // namespace
 
-ConsoleAccess EmulatorAttachment::Console(Search search) {
+ConsoleAccess EmulatorAttachment::Console(Search search, Clock::duration portLimit) {
   std::unique_lock hold(mutex_);
   Found found = AttachedRuns(false) ? Locate() : Attach(search);
   if (found.access.status == ConsoleStatus::Ready && !found.access.console) found = Locate();
   hold.unlock();
-  return Finish(found);
+  return Finish(found, portLimit);
 }
 
-std::optional<ConsoleAccess> EmulatorAttachment::Renewed(Search search) {
+std::optional<ConsoleAccess> EmulatorAttachment::Renewed(Search search, Clock::duration portLimit) {
   std::unique_lock hold(mutex_);
   if (!process_ || AttachedRuns(true)) return std::nullopt;
   Found found = Attach(search);
   if (found.access.status == ConsoleStatus::Ready && !found.access.console) found = Locate();
   hold.unlock();
-  return Finish(found);
+  return Finish(found, portLimit);
 }
 
 // The port is asked outside the attachment's lock: connecting may take a
 // while, and a press must not wait on the lock thread's connecting, nor the
 // other way round.
-ConsoleAccess EmulatorAttachment::Finish(const Found& found) const {
-  if (!found.portMayServe || !port_ || !port_->Answers()) return found.access;
-  // The port outlives the attachment: the route only borrows it.
-  return Ready(std::shared_ptr<const ConsoleRoute>(std::shared_ptr<const void>(), port_));
+ConsoleAccess EmulatorAttachment::Finish(const Found& found, Clock::duration portLimit) {
+  if (!found.port) return found.access;
+  PortAccess port = port_->Open(*found.port, portLimit);
+  if (!port.route) return {found.access.status, std::nullopt, port.fault};
+  return Ready(std::move(port.route));
 }
 
-bool EmulatorAttachment::FirstDenialNotice() {
+bool EmulatorAttachment::FirstDenialNotice(PortFault why) {
   const std::lock_guard hold(mutex_);
-  return !std::exchange(denialNoticed_, true);
+  return !std::exchange(denialNoticed_[static_cast<size_t>(why)], true);
 }
 
 // The wait that tells whether a process runs costs about as much as a write,
@@ -59,24 +60,30 @@ bool EmulatorAttachment::AttachedRuns(bool askNow) {
 }
 
 EmulatorAttachment::Found EmulatorAttachment::Attach(Search search) {
+  // Nothing can tell when such an emulator ends but a walk of the process
+  // list, which is too slow for every lock cycle.
+  if (portOnlyUntil_ && now_() < *portOnlyUntil_) return ThroughPort(ConsoleStatus::AccessDenied);
+  portOnlyUntil_.reset();
   process_.reset();
   denied_ = false;
   source_.reset();
   legacyConfirmed_ = false;
-  if (search == Search::AttachedOnly) return {Without(ConsoleStatus::NotRunning)};
-  const uint32_t processId = FindProcessId(processes_, processes_.EmulatorNames());
-  if (processId == 0) return {Without(ConsoleStatus::NotRunning)};
-  OpenedProcess opened = opener_.Open(processId);
+  portSettings_.reset();
+  if (search == Search::AttachedOnly) return {Without(ConsoleStatus::NotRunning), std::nullopt};
+  processId_ = FindProcessId(processes_, processes_.EmulatorNames());
+  if (processId_ == 0) return {Without(ConsoleStatus::NotRunning), std::nullopt};
+  OpenedProcess opened = opener_.Open(processId_);
   // A refused process is kept when it can be watched, so that it is not
   // looked for again at every use while its port serves.
   if (!opened.process) {
-    if (opened.accessDenied) return ThroughPort(ConsoleStatus::AccessDenied);
-    return {Without(ConsoleStatus::NotRunning)};
+    if (!opened.accessDenied) return {Without(ConsoleStatus::NotRunning), std::nullopt};
+    portOnlyUntil_ = now_() + kPortOnlySearchInterval;
+    return ThroughPort(ConsoleStatus::AccessDenied);
   }
   process_ = std::move(opened.process);
   denied_ = opened.accessDenied;
   seenRunning_ = now_();
-  return {Without(ConsoleStatus::Ready)};
+  return {Without(ConsoleStatus::Ready), std::nullopt};
 }
 
 // Anything short of a base the emulator's own executable vouches for writes
@@ -86,11 +93,11 @@ EmulatorAttachment::Found EmulatorAttachment::Locate() {
   if (denied_) return ThroughPort(ConsoleStatus::AccessDenied);
   if (!source_) {
     const auto image = process_->MainModuleBase();
-    if (!image) return {Without(ConsoleStatus::NoConsole)};
+    if (!image) return {Without(ConsoleStatus::NoConsole), std::nullopt};
     const ConsoleBaseSource found = FindConsoleBaseSource(*process_, *image);
     // An image read just after the emulator started may not be complete yet:
     // only a readable answer is kept.
-    if (found.kind == ConsoleBaseKind::Unreadable) return {Without(ConsoleStatus::NoConsole)};
+    if (found.kind == ConsoleBaseKind::Unreadable) return {Without(ConsoleStatus::NoConsole), std::nullopt};
     source_ = found;
   }
   if (legacyConfirmed_) return Direct(kConsoleMemoryBase);
@@ -105,18 +112,22 @@ EmulatorAttachment::Found EmulatorAttachment::Locate() {
     case ConsoleBaseKind::NotYet:
       if (source_->kind == ConsoleBaseKind::Legacy) return ThroughPort(ConsoleStatus::NoConsole);
       source_.reset();
-      return {Without(ConsoleStatus::NoConsole)};
+      return {Without(ConsoleStatus::NoConsole), std::nullopt};
     case ConsoleBaseKind::Unreadable: break;
   }
-  return {Without(ConsoleStatus::NoConsole)};
+  return {Without(ConsoleStatus::NoConsole), std::nullopt};
 }
 
+// The emulator's settings are read once for each emulator found, and only
+// when its port is needed.
 EmulatorAttachment::Found EmulatorAttachment::ThroughPort(ConsoleStatus otherwise) {
-  return {Without(otherwise), true};
+  if (!port_) return {Without(otherwise), std::nullopt};
+  if (!portSettings_) portSettings_ = opener_.PortSettingsOf(processId_);
+  return {Without(otherwise), portSettings_};
 }
 
 EmulatorAttachment::Found EmulatorAttachment::Direct(uint64_t hostBase) const {
-  return {Ready(std::make_shared<ProcessRoute>(process_, hostBase))};
+  return {Ready(std::make_shared<ProcessRoute>(process_, hostBase)), std::nullopt};
 }
 
 }  // namespace velmorov

@@ -6,6 +6,7 @@
 // port is the way in, when the user has turned it on.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,8 @@ enum class ConsoleStatus : uint8_t {
 struct ConsoleAccess {
   ConsoleStatus status = ConsoleStatus::NotRunning;
   std::optional<ConsoleMemory> console;  // with Ready
+  // Where the port would have served but did not: why.
+  PortFault port = PortFault::None;
 };
 
 enum class Search : uint8_t {
@@ -49,50 +52,62 @@ class EmulatorAttachment {
   // ended process fails every access, and a failed access asks at once.
   static constexpr auto kLivenessInterval = std::chrono::milliseconds(100);
 
+  // While only the port serves an emulator that may not even be watched,
+  // the process list is walked again at most this often.
+  static constexpr auto kPortOnlySearchInterval = std::chrono::seconds(1);
+
   // port may be null: no port to fall back on.
-  EmulatorAttachment(const ProcessSource& processes, const ProcessOpener& opener, const ConsolePort* port = nullptr,
+  EmulatorAttachment(const ProcessSource& processes, const ProcessOpener& opener, ConsolePort* port = nullptr,
                      Now now = Clock::now)
       : processes_(processes), opener_(opener), port_(port), now_(std::move(now)) {}
 
   // The console memory as it is now. Any thread may ask; EEmem is read
-  // afresh each time, so a base that appears or moves is followed.
-  ConsoleAccess Console(Search search = Search::IfDetached);
+  // afresh each time, so a base that appears or moves is followed. Through
+  // the port, every use of the console given ends within portLimit.
+  ConsoleAccess Console(Search search = Search::IfDetached, Clock::duration portLimit = kWindowPortLimit);
 
   // After an access through the console failed: nullopt when the attached
   // process still runs, so that the failure was not its ending; otherwise
   // the console as a fresh search finds it (another emulator, or none).
-  std::optional<ConsoleAccess> Renewed(Search search = Search::IfDetached);
+  std::optional<ConsoleAccess> Renewed(Search search = Search::IfDetached,
+                                       Clock::duration portLimit = kWindowPortLimit);
 
-  // True the first time it is asked in a run, false from then on: a press
-  // that meets a refused emulator tells the user once, however many presses,
-  // locks or keys met it before or after.
-  bool FirstDenialNotice();
+  // True the first time it is asked in a run for that reason, false from
+  // then on: a press that meets a refused emulator tells the user why once,
+  // however many presses, locks or keys met it before or after.
+  bool FirstDenialNotice(PortFault why);
 
  private:
-  // What the process tells, and whether the port may serve where it fails.
+  // What the process tells, and whether the port may serve where it fails,
+  // as the emulator's settings give it.
   struct Found {
     ConsoleAccess access;
-    bool portMayServe = false;
+    std::optional<PortSettings> port;
   };
 
   bool AttachedRuns(bool askNow);
   Found Attach(Search search);
   Found Locate();
-  static Found ThroughPort(ConsoleStatus otherwise);
+  Found ThroughPort(ConsoleStatus otherwise);
   Found Direct(uint64_t hostBase) const;
-  ConsoleAccess Finish(const Found& found) const;
+  ConsoleAccess Finish(const Found& found, Clock::duration portLimit);
 
   const ProcessSource& processes_;
   const ProcessOpener& opener_;
-  const ConsolePort* const port_;
+  ConsolePort* const port_;
   const Now now_;
   std::mutex mutex_;
+  uint32_t processId_ = 0;  // of the emulator found last
   std::shared_ptr<const EmulatorProcess> process_;
   bool denied_ = false;  // process_ may only be watched: the system refused to open it for memory
   Clock::time_point seenRunning_{};
   std::optional<ConsoleBaseSource> source_;  // read once per attached process
   bool legacyConfirmed_ = false;  // the old layout's memory was all there: it stays for the process's life
-  bool denialNoticed_ = false;
+  std::optional<PortSettings> portSettings_;  // read once per emulator found
+  // An emulator that may not even be watched, served by its port: it is
+  // taken to run until then.
+  std::optional<Clock::time_point> portOnlyUntil_;
+  std::array<bool, 3> denialNoticed_{};  // by PortFault
 };
 
 }  // namespace velmorov

@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 
+#include "emulator/port_settings.h"
+
 namespace velmorov {
 
 class EmulatorProcess {
@@ -37,6 +39,9 @@ class ProcessOpener {
  public:
   virtual ~ProcessOpener() = default;
   virtual OpenedProcess Open(uint32_t processId) const = 0;
+  // What the emulator's own settings say of its IPC port; its defaults when
+  // they cannot be read. Asked also of a process that may not be opened.
+  virtual PortSettings PortSettingsOf(uint32_t processId) const = 0;
 };
 
 // The little-endian word at address; nullopt when it cannot be read.

@@ -2,11 +2,50 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace velmorov {
 
 namespace {
+
+bool Exists(const std::string& path) {
+  struct stat info{};
+  return stat(path.c_str(), &info) == 0;
+}
+
+std::optional<std::string> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return value;
+}
+
+// Where the process's build keeps its settings: a Flatpak's sandbox holds
+// /.flatpak-info, seen through the process's root.
+std::optional<std::string> SettingsFolder(uint32_t processId) {
+  const std::optional<std::string> home = Variable("HOME");
+  if (Exists("/proc/" + std::to_string(processId) + "/root/.flatpak-info")) {
+    if (!home) return std::nullopt;
+    return *home + "/.var/app/net.pcsx2.PCSX2/config/PCSX2";
+  }
+  if (const auto config = Variable("XDG_CONFIG_HOME")) return *config + "/PCSX2";
+  if (!home) return std::nullopt;
+  return *home + "/.config/PCSX2";
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string text;
+  text.resize(kLongestSettingsFile + 1);
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > kLongestSettingsFile) return std::nullopt;
+  return text;
+}
 
 class WatchedProcess final : public EmulatorProcess {
  public:
@@ -15,10 +54,7 @@ class WatchedProcess final : public EmulatorProcess {
   // The folder goes as the process is reaped. A zombie keeps it, but an
   // emulator whose parent does not wait for it is not worth the bytes of
   // reading its state each time.
-  bool IsRunning() const override {
-    struct stat info{};
-    return stat(folder_.c_str(), &info) == 0;
-  }
+  bool IsRunning() const override { return Exists(folder_); }
   bool Read(uint64_t, std::span<std::byte>) const override { return false; }
   bool Write(uint64_t, std::span<const std::byte>) const override { return false; }
   std::optional<uint64_t> MainModuleBase() const override { return std::nullopt; }
@@ -29,6 +65,14 @@ class WatchedProcess final : public EmulatorProcess {
 };
 
 }  // namespace
+
+PortSettings WatchingProcessOpener::PortSettingsOf(uint32_t processId) const {
+  const std::optional<std::string> folder = SettingsFolder(processId);
+  if (!folder) return {};
+  const std::optional<std::string> text =
+      ReadSmallFile(*folder + "/" + std::string(kSettingsFolder) + "/" + std::string(kSettingsFileName));
+  return text ? ReadPortSettings(*text) : PortSettings{};
+}
 
 OpenedProcess WatchingProcessOpener::Open(uint32_t processId) const {
   return {std::make_shared<WatchedProcess>(processId), true};

@@ -12,6 +12,10 @@ namespace velmorov {
 class WatchingProcessOpener final : public ProcessOpener {
  public:
   OpenedProcess Open(uint32_t processId) const override;
+  // From the settings file of the build the process belongs to: the
+  // Flatpak's inside its sandbox's folder, the native build's (its AppImage
+  // too) under $XDG_CONFIG_HOME or ~/.config.
+  PortSettings PortSettingsOf(uint32_t processId) const override;
 };
 
 }  // namespace velmorov

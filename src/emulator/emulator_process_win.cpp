@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include "emulator/port_settings_win.h"
 #include "emulator/unique_handle_win.h"
 
 namespace velmorov {
@@ -78,6 +79,10 @@ OpenedProcess WindowsProcessOpener::Open(uint32_t processId) const {
   UniqueHandle watched(OpenProcess(SYNCHRONIZE, FALSE, processId));
   if (!watched) return {nullptr, true};
   return {std::make_shared<WindowsEmulatorProcess>(std::move(watched)), true};
+}
+
+PortSettings WindowsProcessOpener::PortSettingsOf(uint32_t processId) const {
+  return ReadEmulatorPortSettings(processId);
 }
 
 }  // namespace velmorov

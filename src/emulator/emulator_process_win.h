@@ -9,6 +9,7 @@ namespace velmorov {
 class WindowsProcessOpener final : public ProcessOpener {
  public:
   OpenedProcess Open(uint32_t processId) const override;
+  PortSettings PortSettingsOf(uint32_t processId) const override;
 };
 
 }  // namespace velmorov

@@ -18,11 +18,9 @@ std::optional<uint32_t> PointerIn(const std::optional<uint32_t>& word) {
   return word;
 }
 
-PressStatus StatusOf(ConsoleStatus status) {
-  switch (status) {
-    case ConsoleStatus::AccessDenied: return PressStatus::AccessDenied;
-    default: return PressStatus::NothingWritten;
-  }
+PressOutcome OutcomeOf(const ConsoleAccess& access) {
+  if (access.status == ConsoleStatus::AccessDenied) return {PressStatus::AccessDenied, 0, false, access.port};
+  return {PressStatus::NothingWritten};
 }
 
 size_t StepsOf(const Target& target) {
@@ -44,16 +42,18 @@ class WordsRead {
     const auto found = std::ranges::find(addresses_, address);
     return found == addresses_.end() ? nullptr : &values_[static_cast<size_t>(found - addresses_.begin())];
   }
-  // Reads, in one read of the console, the addresses not read before.
-  void ReadAll(const ConsoleMemory& console, std::span<const uint32_t> wanted) {
+  // Reads, in one read of the console, the addresses not read before; gives
+  // the serial that read told.
+  std::optional<std::string> ReadAll(const ConsoleMemory& console, std::span<const uint32_t> wanted) {
     std::vector<uint32_t> fresh;
     for (uint32_t address : wanted) {
       if (!Find(address) && std::ranges::find(fresh, address) == fresh.end()) fresh.push_back(address);
     }
     std::vector<std::optional<uint32_t>> values(fresh.size());
-    console.Read(fresh, values);
+    std::optional<std::string> serial = console.Read(fresh, values);
     addresses_.insert(addresses_.end(), fresh.begin(), fresh.end());
     values_.insert(values_.end(), values.begin(), values.end());
+    return serial;
   }
 
  private:
@@ -86,8 +86,7 @@ std::optional<TakenAction> TakeValues(const MemoryAction& action, const BoxTextR
   return taken;
 }
 
-std::vector<std::optional<Targets>> ResolveTargets(const ConsoleMemory& console,
-                                                   std::span<const MemoryAction* const> actions) {
+ResolvedTargets ResolveTargets(const ConsoleMemory& console, std::span<const MemoryAction* const> actions) {
   std::vector<ChainWalk> walks;
   for (size_t i = 0; i < actions.size(); ++i) {
     for (const MemoryWrite& write : actions[i]->Writes()) {
@@ -96,13 +95,15 @@ std::vector<std::optional<Targets>> ResolveTargets(const ConsoleMemory& console,
   }
   std::vector<bool> failed(actions.size(), false);
   WordsRead words;
+  std::optional<std::string> serial;
   for (size_t level = 0; level <= kMaxChainOffsets; ++level) {
     std::vector<uint32_t> wanted;
     for (const ChainWalk& walk : walks) {
       if (!failed[walk.action] && walk.step < StepsOf(*walk.target)) wanted.push_back(walk.address);
     }
     if (wanted.empty() && level > 0) break;
-    words.ReadAll(console, wanted);
+    std::optional<std::string> told = words.ReadAll(console, wanted);
+    if (level == 0) serial = std::move(told);
     for (ChainWalk& walk : walks) {
       if (failed[walk.action] || walk.step == StepsOf(*walk.target)) continue;
       const auto pointer = PointerIn(*words.Find(walk.address));
@@ -123,13 +124,13 @@ std::vector<std::optional<Targets>> ResolveTargets(const ConsoleMemory& console,
     }
     (*resolved[walk.action])[written[walk.action]++] = walk.address;
   }
-  return resolved;
+  return {std::move(resolved), std::move(serial)};
 }
 
 std::optional<uint32_t> TargetOf(const ConsoleMemory& console, const Target& target) {
   const MemoryAction action{MemoryWrite{target, IntConstant(0)}};
   const MemoryAction* const actions[] = {&action};
-  const auto resolved = ResolveTargets(console, actions).front();
+  const auto resolved = ResolveTargets(console, actions).targets.front();
   if (!resolved) return std::nullopt;
   return (*resolved)[0];
 }
@@ -140,7 +141,7 @@ void AppendWords(const TakenAction& taken, const Targets& targets, std::vector<W
 
 PressOutcome WriteAction(const ConsoleMemory& console, const TakenAction& taken) {
   const MemoryAction* const actions[] = {&taken.action};
-  const auto targets = ResolveTargets(console, actions).front();
+  const auto targets = ResolveTargets(console, actions).targets.front();
   if (!targets) return {PressStatus::NothingWritten};
   std::vector<WordWrite> words;
   AppendWords(taken, *targets, words);
@@ -149,14 +150,14 @@ PressOutcome WriteAction(const ConsoleMemory& console, const TakenAction& taken)
 
 PressOutcome RunTakenAction(EmulatorAttachment& emulator, const TakenAction& taken) {
   const ConsoleAccess access = emulator.Console();
-  if (!access.console) return {StatusOf(access.status)};
+  if (!access.console) return OutcomeOf(access);
   const PressOutcome outcome = WriteAction(*access.console, taken);
   if (outcome.status == PressStatus::Written) return outcome;
   // An emulator that has ended fails every access; one started since gets
   // the press instead.
   const auto renewed = emulator.Renewed();
   if (!renewed) return outcome;
-  if (!renewed->console) return {StatusOf(renewed->status)};
+  if (!renewed->console) return OutcomeOf(*renewed);
   return WriteAction(*renewed->console, taken);
 }
 

@@ -84,6 +84,7 @@ struct PressOutcome {
   PressStatus status = PressStatus::NothingWritten;
   int editBox = 0;              // with BadValue: the box to correct
   bool acceptsDecimal = false;  // with BadValue: whether a decimal would do
+  PortFault port = PortFault::None;  // with AccessDenied: why the port did not serve
 
   bool operator==(const PressOutcome&) const = default;
 };
@@ -108,15 +109,19 @@ std::optional<TakenAction> TakeValues(const MemoryAction& action, const BoxTextR
 // The targets of an action's writes, in the order of its writes.
 using Targets = std::array<uint32_t, kMaxWrites>;
 
+struct ResolvedTargets {
+  std::vector<std::optional<Targets>> targets;  // one for each action, in order
+  std::optional<std::string> serial;            // as the first read told it
+};
+
 // Resolves the targets of every action as the console memory is now. The
 // words the chains follow are read level by level, in one read of the
 // console per level (the first made even with nothing to read, so that a
-// route that tells the game's serial tells it), and each word once, however
-// many actions follow it. An action gets nullopt when a slot or chain word
-// it follows cannot be read, holds 0 (no record) or is no word address, or
-// when a target is no word of the console memory.
-std::vector<std::optional<Targets>> ResolveTargets(const ConsoleMemory& console,
-                                                   std::span<const MemoryAction* const> actions);
+// route that tells the game's serial tells the one these words belong to),
+// and each word once, however many actions follow it. An action gets nullopt
+// when a slot or chain word it follows cannot be read, holds 0 (no record)
+// or is no word address, or when a target is no word of the console memory.
+ResolvedTargets ResolveTargets(const ConsoleMemory& console, std::span<const MemoryAction* const> actions);
 
 // The one target's address, as ResolveTargets finds it.
 std::optional<uint32_t> TargetOf(const ConsoleMemory& console, const Target& target);

@@ -10,107 +10,231 @@ namespace velmorov {
 
 namespace {
 
+using Clock = PortHost::Clock;
+
 uint32_t ConsoleAddressOf(uint32_t address) { return address - kConsoleMemoryBase; }
+
+struct Transferred {
+  PortIo io = PortIo::Done;
+  std::optional<PortReply> reply;  // with Done: nullopt when it was no reply to the request
+};
 
 // The reply is read in two steps, so that its length is checked before any
 // more than 4 bytes are taken.
-std::optional<PortReply> Transfer(PortConnection& connection, const PortRequest& request) {
-  if (!connection.Send(request.Bytes())) return std::nullopt;
+Transferred Transfer(PortConnection& connection, const PortRequest& request, Clock::time_point deadline) {
+  if (const PortIo io = connection.Send(request.Bytes(), deadline); io != PortIo::Done) return {io, std::nullopt};
   std::array<std::byte, 4> head{};
-  if (!connection.Receive(head)) return std::nullopt;
+  if (const PortIo io = connection.Receive(head, deadline); io != PortIo::Done) return {io, std::nullopt};
   const std::optional<uint32_t> length = PortReplyLength(request, head);
-  if (!length) return std::nullopt;
+  if (!length) return {PortIo::Done, std::nullopt};
   std::vector<std::byte> reply(*length);
   std::ranges::copy(head, reply.begin());
-  if (!connection.Receive(std::span(reply).subspan(head.size()))) return std::nullopt;
-  return ReadPortReply(request, reply);
+  if (const PortIo io = connection.Receive(std::span(reply).subspan(head.size()), deadline); io != PortIo::Done) {
+    return {io, std::nullopt};
+  }
+  return {PortIo::Done, ReadPortReply(request, reply)};
 }
+
+// The port as one use of it sees it: each read and write by the deadline
+// the use was given.
+class PortRoute final : public ConsoleRoute {
+ public:
+  PortRoute(PortClient& client, Clock::time_point deadline) : client_(client), deadline_(deadline) {}
+
+  std::optional<std::string> Read(std::span<const uint32_t> addresses,
+                                  std::span<std::optional<uint32_t>> values) const override {
+    return client_.Read(addresses, values, deadline_);
+  }
+  bool Write(std::span<const WordWrite> words) const override { return client_.Write(words, deadline_); }
+
+ private:
+  PortClient& client_;
+  const Clock::time_point deadline_;
+};
 
 }  // namespace
 
-bool PortClient::Connected(Lock& lock) const {
-  if (connection_) return true;
-  // Another thread's attempt is not waited for: the port does not answer
-  // this time.
-  if (connecting_ || host_.Now() < retryAt_) return false;
-  connecting_ = true;
-  lock.unlock();
-  std::unique_ptr<PortConnection> connection = host_.Connect();
-  lock.lock();
-  connecting_ = false;
-  const auto now = host_.Now();
-  if (!connection) {
-    retryAt_ = now + kPortRetryDelay;
-    return false;
+// One thread's turn at the connection, taken by the deadline or not at all:
+// a press never waits past its own deadline on the lock thread's exchange.
+// Turns go in the order they were asked for, so that a thread that asks
+// again at once cannot keep another waiting. The mutex is not held meanwhile.
+class PortClient::Turn {
+ public:
+  Turn(PortClient& client, Clock::time_point deadline) : client_(client) {
+    std::unique_lock lock(client_.mutex_);
+    const uint64_t ticket = client_.nextTicket_++;
+    while (ticket != client_.serving_) {
+      const auto left = deadline - client_.host_.Now();
+      const bool late = left <= Clock::duration::zero() ||
+                        client_.turnEnded_.wait_for(lock, left) == std::cv_status::timeout;
+      if (late && ticket != client_.serving_) {
+        client_.givenUp_.push_back(ticket);
+        return;
+      }
+    }
+    client_.busy_ = true;
+    taken_ = true;
   }
-  connection_ = std::move(connection);
-  lastUse_ = now;
-  host_.CheckIdleAfter(kPortIdleLimit);
-  return true;
+  ~Turn() {
+    if (!taken_) return;
+    {
+      const std::lock_guard lock(client_.mutex_);
+      client_.busy_ = false;
+      ++client_.serving_;
+      while (std::erase(client_.givenUp_, client_.serving_) > 0) ++client_.serving_;
+    }
+    client_.turnEnded_.notify_all();
+  }
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+
+  explicit operator bool() const { return taken_; }
+
+ private:
+  PortClient& client_;
+  bool taken_ = false;
+};
+
+PortAccess PortClient::Open(const PortSettings& settings, Clock::duration limit) {
+  if (!settings.enabled) return {nullptr, PortFault::Off};
+  const Clock::time_point deadline = host_.Now() + limit;
+  const Turn turn(*this, deadline);
+  if (!turn) return {nullptr, PortFault::Held};
+  if (settings.slot != slot_) {
+    // Another emulator, or the same one set to another slot.
+    connection_.reset();
+    slot_ = settings.slot;
+    retryAt_ = {};
+  }
+  if (const PortFault fault = Connected(deadline); fault != PortFault::None) return {nullptr, fault};
+  return {std::make_shared<const PortRoute>(*this, deadline), PortFault::None};
 }
 
-void PortClient::Drop() const {
+PortFault PortClient::Failed(PortFault fault) {
   connection_.reset();
   retryAt_ = host_.Now() + kPortRetryDelay;
+  lastFault_ = fault;
+  // The next emulator found there may be of another build.
+  tellsSerial_ = true;
+  closesAfterReply_ = false;
+  return fault;
 }
 
-std::optional<PortReply> PortClient::Exchange(const PortRequest& request) const {
-  Lock lock(mutex_);
-  if (!Connected(lock)) return std::nullopt;
-  std::optional<PortReply> reply = Transfer(*connection_, request);
+PortFault PortClient::Connected(Clock::time_point deadline) {
+  if (connection_) return PortFault::None;
+  if (host_.Now() < retryAt_) return lastFault_;
+  std::unique_ptr<PortConnection> connection = host_.Connect(slot_, deadline);
+  if (!connection) return Failed(PortFault::Off);
+  replies_ = 0;
+  // An emulator that closes after every reply serves each connection once
+  // and so cannot be held: the request itself goes first.
+  if (!closesAfterReply_) {
+    PortRequest status;
+    status.Status();
+    const Transferred answer = Transfer(*connection, status, deadline);
+    // Any whole reply will do, a failure included: builds before Status
+    // existed fail it.
+    if (!answer.reply) return Failed(answer.io == PortIo::Ended ? PortFault::Off : PortFault::Held);
+    replies_ = 1;
+  }
+  connection_ = std::move(connection);
   lastUse_ = host_.Now();
-  if (!reply) Drop();
-  return reply;
+  ArmIdleCheck(kPortIdleLimit);
+  return PortFault::None;
 }
 
-bool PortClient::Answers() const {
-  Lock lock(mutex_);
-  return Connected(lock);
+std::optional<PortReply> PortClient::Ask(const PortRequest& request, Clock::time_point deadline) {
+  if (Connected(deadline) != PortFault::None) return std::nullopt;
+  Transferred answer = Transfer(*connection_, request, deadline);
+  if (answer.io == PortIo::Ended) {
+    // Closed right after its first reply: an emulator that closes after
+    // every reply. Closed later: it went away, or was restarted. Either
+    // way the request did not run, and is sent again on a new connection.
+    if (replies_ == 1) {
+      closesAfterReply_ = true;
+      tellsSerial_ = false;
+    }
+    connection_.reset();
+    if (Connected(deadline) != PortFault::None) return std::nullopt;
+    answer = Transfer(*connection_, request, deadline);
+  }
+  if (!answer.reply) {
+    // A reply that came late is still on its way, and one that was no reply
+    // to the request tells nothing about the next: the connection goes. A
+    // late one is the emulator being slow, not silent, so the next use may
+    // connect at once.
+    if (answer.io == PortIo::Late) {
+      connection_.reset();
+    } else {
+      Failed(PortFault::Held);
+    }
+    return std::nullopt;
+  }
+  ++replies_;
+  lastUse_ = host_.Now();
+  if (closesAfterReply_) connection_.reset();
+  return answer.reply;
 }
 
-void PortClient::Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const {
+std::optional<std::string> PortClient::Read(std::span<const uint32_t> addresses,
+                                            std::span<std::optional<uint32_t>> values, Clock::time_point deadline) {
   std::ranges::fill(values, std::nullopt);
+  const Turn turn(*this, deadline);
+  if (!turn) return "";
   // The emulator takes any address: one outside the console memory is not
   // asked for, and stays unread.
-  PortRequest request;
-  request.GameSerial();
-  for (const uint32_t address : addresses) {
-    if (ConsoleMemory::Holds(address)) request.ReadWord(ConsoleAddressOf(address));
-  }
-  const std::optional<PortReply> reply = Exchange(request);
-  {
-    const Lock lock(mutex_);
-    if (!reply) {
-      serial_ = std::nullopt;
-    } else {
-      serial_ = reply->ok ? reply->texts.front() : "";
+  const auto request = [&](bool withSerial) {
+    PortRequest words;
+    if (withSerial) words.GameSerial();
+    for (const uint32_t address : addresses) {
+      if (ConsoleMemory::Holds(address)) words.ReadWord(ConsoleAddressOf(address));
     }
+    return words;
+  };
+  const bool withSerial = tellsSerial_;
+  std::optional<PortReply> reply = Ask(request(withSerial), deadline);
+  if (reply && !reply->ok && withSerial) {
+    // The emulator fails a request whole when no game runs, and also when
+    // it is older than the serial command: asked again without it, only
+    // such an emulator answers.
+    reply = Ask(request(false), deadline);
+    if (reply && reply->ok) tellsSerial_ = false;
   }
-  if (!reply || !reply->ok) return;
+  if (!reply || !reply->ok) return "";
   auto word = reply->words.begin();
   for (size_t i = 0; i < addresses.size() && i < values.size(); ++i) {
     if (ConsoleMemory::Holds(addresses[i])) values[i] = *word++;
   }
+  if (reply->texts.empty()) return std::nullopt;
+  return reply->texts.front();
 }
 
-bool PortClient::Write(std::span<const WordWrite> words) const {
+bool PortClient::Write(std::span<const WordWrite> words, Clock::time_point deadline) {
   if (!std::ranges::all_of(words, [](const WordWrite& word) { return ConsoleMemory::Holds(word.address); })) {
     return false;
   }
   if (words.empty()) return true;
+  const Turn turn(*this, deadline);
+  if (!turn) return false;
   PortRequest request;
   for (const WordWrite& word : words) request.WriteWord(ConsoleAddressOf(word.address), word.value);
-  const std::optional<PortReply> reply = Exchange(request);
+  const std::optional<PortReply> reply = Ask(request, deadline);
   return reply && reply->ok;
 }
 
-std::optional<std::string> PortClient::GameSerial() const {
-  const Lock lock(mutex_);
-  return serial_;
+void PortClient::ArmIdleCheck(Clock::duration delay) {
+  const std::lock_guard lock(mutex_);
+  if (!stopping_) host_.CheckIdleAfter(delay);
 }
 
-void PortClient::CloseIfIdle() const {
-  const Lock lock(mutex_);
+void PortClient::CloseIfIdle() {
+  const std::lock_guard lock(mutex_);
+  if (stopping_) return;
+  // In use now: used, then, once the turn ends.
+  if (busy_) {
+    host_.CheckIdleAfter(kPortIdleLimit);
+    return;
+  }
   if (!connection_) return;
   const auto idle = host_.Now() - lastUse_;
   if (idle >= kPortIdleLimit) {
@@ -118,6 +242,11 @@ void PortClient::CloseIfIdle() const {
     return;
   }
   host_.CheckIdleAfter(kPortIdleLimit - idle);
+}
+
+void PortClient::StopIdleChecks() {
+  const std::lock_guard lock(mutex_);
+  stopping_ = true;
 }
 
 }  // namespace velmorov

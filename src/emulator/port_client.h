@@ -1,30 +1,43 @@
 // The console port's client, apart from the sockets: one connection shared
-// by every thread, one request per Read or Write, and the rules that keep a
-// silent port from slowing anyone down and a busy one from being held.
+// by every thread, one exchange on it at a time, each bounded by the
+// deadline of the use it serves, and the rules that keep a silent port from
+// slowing anyone down, a busy one from being held, and a request from
+// running long after its press gave up.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "emulator/console_port.h"
 #include "emulator/port_messages.h"
 
 namespace velmorov {
 
+// How a transfer on a connection ended.
+enum class PortIo : uint8_t {
+  Done,
+  Late,   // the deadline came first
+  Ended,  // the emulator closed the connection, or it broke
+};
+
 // One connection to the port.
 class PortConnection {
  public:
+  using Clock = std::chrono::steady_clock;
+
   virtual ~PortConnection() = default;
-  // False when not every byte went out within the connection's timeout.
-  virtual bool Send(std::span<const std::byte> bytes) = 0;
-  // Fills `into` whole; false when the bytes did not come within the
-  // connection's timeout or the connection ended.
-  virtual bool Receive(std::span<std::byte> into) = 0;
+  // Sends every byte by the deadline.
+  virtual PortIo Send(std::span<const std::byte> bytes, Clock::time_point deadline) = 0;
+  // Fills `into` whole by the deadline.
+  virtual PortIo Receive(std::span<std::byte> into, Clock::time_point deadline) = 0;
 };
 
 // What the platform gives the client.
@@ -33,9 +46,9 @@ class PortHost {
   using Clock = std::chrono::steady_clock;
 
   virtual ~PortHost() = default;
-  // A connection, or null when the port refused or stayed silent for a
-  // short while (tens of milliseconds, not the system's seconds).
-  virtual std::unique_ptr<PortConnection> Connect() = 0;
+  // A connection to the port of that slot, made by the deadline; null when
+  // nothing listens there or the deadline passed.
+  virtual std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) = 0;
   virtual Clock::time_point Now() const = 0;
   // Has the client's CloseIfIdle called once, on another thread, after the
   // delay; a later call replaces an earlier one that has not run.
@@ -47,38 +60,84 @@ inline constexpr auto kPortRetryDelay = std::chrono::seconds(1);
 // Other tools share the port, which serves one client at a time.
 inline constexpr auto kPortIdleLimit = std::chrono::seconds(2);
 
-class PortClient : public ConsolePort {
+class PortClient final : public ConsolePort {
  public:
   explicit PortClient(PortHost& host) : host_(host) {}
 
-  bool Answers() const override;
-  void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const override;
-  bool Write(std::span<const WordWrite> words) const override;
-  std::optional<std::string> GameSerial() const override;
+  PortAccess Open(const PortSettings& settings, Clock::duration limit) override;
+
+  // What the routes that Open gives do, by their deadline.
+  std::optional<std::string> Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values,
+                                  Clock::time_point deadline);
+  bool Write(std::span<const WordWrite> words, Clock::time_point deadline);
 
   // Closes the connection once it has gone unused for kPortIdleLimit;
   // until then has the host call again when it may have.
-  void CloseIfIdle() const;
+  void CloseIfIdle();
+  // From now on the host is never asked to check again: its timer may go.
+  void StopIdleChecks();
 
  private:
-  using Lock = std::unique_lock<std::mutex>;
+  class Turn;
 
-  // Whether a connection is open, opening one when the rules allow; the
-  // lock is let go while connecting.
-  bool Connected(Lock& lock) const;
-  // One request and its reply over the connection; nullopt when the
-  // exchange broke down, which closes the connection.
-  std::optional<PortReply> Exchange(const PortRequest& request) const;
-  void Drop() const;
+  // With the turn: whether a connection is open, opening one when the rules
+  // allow. A connection is open once the emulator has answered a Status
+  // request on it, so that nothing else is sent while it serves another
+  // client, and no request waits in its queue to run after its press gave up.
+  PortFault Connected(Clock::time_point deadline);
+  // With the turn: the reply to the request, connecting first when needed;
+  // nullopt when the exchange broke down, which closes the connection.
+  std::optional<PortReply> Ask(const PortRequest& request, Clock::time_point deadline);
+  PortFault Failed(PortFault fault);
+  void ArmIdleCheck(Clock::duration delay);
 
   PortHost& host_;
-  // Held for one exchange or to look at the state, never while connecting.
-  mutable std::mutex mutex_;
-  mutable std::unique_ptr<PortConnection> connection_;
-  mutable bool connecting_ = false;
-  mutable PortHost::Clock::time_point retryAt_{};
-  mutable PortHost::Clock::time_point lastUse_{};
-  mutable std::optional<std::string> serial_;
+  std::mutex mutex_;  // guards the turns and stopping_; the rest belongs to the turn
+  std::condition_variable turnEnded_;
+  uint64_t nextTicket_ = 0;
+  uint64_t serving_ = 0;          // the ticket whose turn it is
+  std::vector<uint64_t> givenUp_;  // tickets whose threads stopped waiting
+  bool busy_ = false;  // a thread has the turn: it alone uses what follows
+  bool stopping_ = false;
+
+  std::unique_ptr<PortConnection> connection_;
+  uint16_t slot_ = kDefaultPortNumber;
+  int replies_ = 0;  // answered on connection_, its Status included
+  // What the emulator on the other end lacks, as learnt from its answers:
+  // the serial command (before March 2021), and keeping a connection for
+  // more than one reply (before the end of February 2021).
+  bool tellsSerial_ = true;
+  bool closesAfterReply_ = false;
+  Clock::time_point retryAt_{};
+  PortFault lastFault_ = PortFault::Off;
+  Clock::time_point lastUse_{};
+};
+
+// The port of a platform: the client with a host of its own, whose idle
+// timer calls the client back. The host gives OnIdleCheck(function) and
+// StopIdleChecks(), and is made from the arguments.
+template <typename Host>
+class HostedPort final : public ConsolePort {
+ public:
+  template <typename... Args>
+  explicit HostedPort(Args&&... args) : host_(std::forward<Args>(args)...) {
+    host_.OnIdleCheck([this] { client_.CloseIfIdle(); });
+  }
+  // No check may run, nor be set again, once the client starts to go.
+  ~HostedPort() override {
+    client_.StopIdleChecks();
+    host_.StopIdleChecks();
+  }
+  HostedPort(const HostedPort&) = delete;
+  HostedPort& operator=(const HostedPort&) = delete;
+
+  PortAccess Open(const PortSettings& settings, Clock::duration limit) override {
+    return client_.Open(settings, limit);
+  }
+
+ private:
+  Host host_;
+  PortClient client_{host_};
 };
 
 }  // namespace velmorov

@@ -14,14 +14,10 @@ std::string SocketName(uint16_t slot) {
 
 }  // namespace
 
-std::vector<std::string> PortSocketPaths(const PortSockets& sockets) {
-  const std::string_view runtime = sockets.runtimeDir.value_or("/tmp");
-  std::vector<std::string> paths{std::string(runtime).append("/").append(SocketName(sockets.nativeSlot))};
-  if (sockets.runtimeDir) {
-    paths.push_back(std::string(*sockets.runtimeDir)
-                        .append("/.flatpak/net.pcsx2.PCSX2/xdg-run/")
-                        .append(SocketName(sockets.flatpakSlot)));
-  }
+std::vector<std::string> PortSocketPaths(const std::optional<std::string>& runtimeDir, uint16_t slot) {
+  const std::string name = SocketName(slot);
+  std::vector<std::string> paths{runtimeDir.value_or("/tmp") + "/" + name};
+  if (runtimeDir) paths.push_back(*runtimeDir + "/.flatpak/net.pcsx2.PCSX2/xdg-run/" + name);
   return paths;
 }
 

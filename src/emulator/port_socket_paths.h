@@ -4,23 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace velmorov {
 
-// The emulator's settings as far as the port's place goes: each build reads
-// its slot from its own settings file.
-struct PortSockets {
-  std::optional<std::string_view> runtimeDir;  // $XDG_RUNTIME_DIR, when set
-  uint16_t nativeSlot = 0;                     // the native build's (its AppImage too)
-  uint16_t flatpakSlot = 0;                    // the Flatpak's
-};
-
-// The paths to try, in order: the native build's socket in the runtime
-// folder (/tmp without one), then the Flatpak's in its sandbox's runtime
-// folder, which exists only under a runtime folder. The default slot's
-// socket is "pcsx2.sock", another slot's "pcsx2.sock.<slot>".
-std::vector<std::string> PortSocketPaths(const PortSockets& sockets);
+// The paths to try for the port of a slot, in order: the native build's
+// socket in the runtime folder ($XDG_RUNTIME_DIR; /tmp without one), then
+// the Flatpak's in its sandbox's runtime folder, which exists only under a
+// runtime folder. The default slot's socket is "pcsx2.sock", another
+// slot's "pcsx2.sock.<slot>".
+std::vector<std::string> PortSocketPaths(const std::optional<std::string>& runtimeDir, uint16_t slot);
 
 }  // namespace velmorov

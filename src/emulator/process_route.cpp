@@ -6,11 +6,13 @@ namespace velmorov {
 
 uint64_t ProcessRoute::HostAddress(uint32_t address) const { return hostBase_ + (address - kConsoleMemoryBase); }
 
-void ProcessRoute::Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const {
+std::optional<std::string> ProcessRoute::Read(std::span<const uint32_t> addresses,
+                                              std::span<std::optional<uint32_t>> values) const {
   for (size_t i = 0; i < addresses.size(); ++i) {
     const auto word = ReadInt32(*process_, HostAddress(addresses[i]));
     values[i] = word ? std::optional<uint32_t>(static_cast<uint32_t>(*word)) : std::nullopt;
   }
+  return std::nullopt;
 }
 
 bool ProcessRoute::Write(std::span<const WordWrite> words) const {

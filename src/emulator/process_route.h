@@ -15,7 +15,9 @@ class ProcessRoute final : public ConsoleRoute {
   ProcessRoute(std::shared_ptr<const EmulatorProcess> process, uint64_t hostBase)
       : process_(std::move(process)), hostBase_(hostBase) {}
 
-  void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const override;
+  // Tells no serial: the process's memory does not say which game runs.
+  std::optional<std::string> Read(std::span<const uint32_t> addresses,
+                                  std::span<std::optional<uint32_t>> values) const override;
   // Tries every word, whatever became of the one before.
   bool Write(std::span<const WordWrite> words) const override;
 

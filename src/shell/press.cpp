@@ -29,7 +29,11 @@ struct EffectRunner {
     if (!taken) return ShowBadValueHint(ui, refusal);
     locks.Retake({window, button}, *taken);
     const PressOutcome outcome = RunTakenAction(emulator, *taken);
-    if (outcome.status == PressStatus::AccessDenied && emulator.FirstDenialNotice()) ui.ShowMessage(kNoAccessMessage);
+    if (outcome.status != PressStatus::AccessDenied) return;
+    const bool held = outcome.port == PortFault::Held;
+    if (emulator.FirstDenialNotice(held ? PortFault::Held : PortFault::Off)) {
+      ui.ShowMessage(held ? kPortHeldMessage : kNoAccessMessage);
+    }
   }
 };
 

@@ -38,31 +38,9 @@ constexpr std::wstring_view kKeyTaken = L"这个热键已被其他程序或其�
 constexpr std::wstring_view kBareKey = L"请使用 Ctrl 或 Alt 组合键，或 F1–F24、小键盘等功能键。";
 constexpr int kStageListButton = 7;  // BasicWindow's 地图代码, which shows a message box
 
-struct Key {
-  BYTE hotkeyFlags;  // HOTKEYF_* as the hotkey control takes them
-  UINT modifiers;    // MOD_* as RegisterHotKey takes them
-  BYTE virtualKey;
-};
 constexpr Key kCtrlF6{HOTKEYF_CONTROL, MOD_CONTROL, VK_F6};
-constexpr Key kCtrlF7{HOTKEYF_CONTROL, MOD_CONTROL, VK_F7};
 constexpr Key kCtrlShiftF8{HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT, VK_F8};
 constexpr Key kBareA{0, 0, 'A'};
-
-// Types the key into the hotkey control and picks what it does, as a user would.
-void ChooseKey(HWND dialog, const Key& key, std::wstring_view action) {
-  const HWND control = FindWindowExW(dialog, nullptr, HOTKEY_CLASSW, nullptr);
-  ASSERT_TRUE(control);
-  Query(control, HKM_SETHOTKEY, MAKEWORD(key.virtualKey, key.hotkeyFlags));
-  Click(ChildWithText(dialog, action));
-  Settle(dialog);
-}
-
-// Sets the button's key through its window and waits until the window is gone.
-void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_view action) {
-  const HWND dialog = OpenHotkeyWindow(trainer, button);
-  ChooseKey(dialog, key, action);
-  ASSERT_TRUE(ClosedWith(dialog, L"确定"));
-}
 
 // The key pressed and let go on the keyboard, which sends it to the window
 // in front.

@@ -1,5 +1,7 @@
 #include "hotkey_window.h"
 
+#include <commctrl.h>
+
 #include <stdexcept>
 
 #include "emulator/text_win.h"
@@ -35,6 +37,20 @@ HWND OpenHotkeyWindow(const Trainer& trainer, HWND button) {
 
 void PressDialogButton(HWND dialog, std::wstring_view caption) { Click(ChildWithText(dialog, caption)); }
 
+void ChooseKey(HWND dialog, const Key& key, std::wstring_view action) {
+  const HWND control = FindWindowExW(dialog, nullptr, HOTKEY_CLASSW, nullptr);
+  if (!control) throw std::runtime_error("the hotkey window has no key box");
+  Query(control, HKM_SETHOTKEY, MAKEWORD(key.virtualKey, key.hotkeyFlags));
+  Click(ChildWithText(dialog, action));
+  Settle(dialog);
+}
+
+void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_view action) {
+  const HWND dialog = OpenHotkeyWindow(trainer, button);
+  ChooseKey(dialog, key, action);
+  if (!PressAndWaitUntilClosed(dialog, L"确定")) throw std::runtime_error("the hotkey window stays after 确定");
+}
+
 bool PressAndWaitUntilClosed(HWND dialog, std::wstring_view caption) {
   PressDialogButton(dialog, caption);
   return WaitFor([&] { return !IsWindow(dialog); });
@@ -46,6 +62,13 @@ void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons) {
   PressDialogButton(dialog, kRecord);
   if (!WaitFor([&] { return Text(ComboBox(dialog)) == kHoldButtons; })) {
     throw std::runtime_error("the recording did not start");
+  }
+  // What is held at the recording's first reading counts not: the buttons go
+  // down after a reading that began once the recording showed. A reading
+  // asks each of the fake pads at most once.
+  const LONG before = pad.Reads();
+  if (!WaitFor([&] { return pad.Reads() - before > static_cast<LONG>(fake_pad::kPads); }, kRecordingPatience)) {
+    throw std::runtime_error("the pads are not read");
   }
   pad.Hold(0, buttons);
   const bool ended = WaitFor([&] { return Text(ComboBox(dialog)) != kHoldButtons; }, kRecordingPatience);

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string_view>
 
 #include "../fake_pad/fake_pad.h"
@@ -16,6 +18,13 @@ inline constexpr wchar_t kHotkeyWindowClass[] = L"Velmorov.Hotkey";
 inline constexpr std::wstring_view kPressChoice = L"按一下";
 inline constexpr std::wstring_view kLockChoice = L"锁定/解锁";
 
+struct Key {
+  BYTE hotkeyFlags;  // HOTKEYF_* as the hotkey control takes them
+  UINT modifiers;    // MOD_* as RegisterHotKey takes them
+  BYTE virtualKey;
+};
+inline constexpr Key kCtrlF7{HOTKEYF_CONTROL, MOD_CONTROL, VK_F7};
+
 // The child that reads text; throws std::runtime_error when there is none.
 HWND ChildWithText(HWND window, std::wstring_view text);
 
@@ -24,6 +33,14 @@ HWND ChildWithText(HWND window, std::wstring_view text);
 HWND OpenHotkeyWindow(const Trainer& trainer, HWND button);
 
 void PressDialogButton(HWND dialog, std::wstring_view caption);
+
+// Types the key into the hotkey control and picks what it does, as a user
+// would; throws std::runtime_error when the window has no key box.
+void ChooseKey(HWND dialog, const Key& key, std::wstring_view action);
+
+// Sets the button's key through its window and waits until the window is
+// gone; throws std::runtime_error when it stays.
+void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_view action);
 
 // Presses the button and waits until the window is gone; false if it stays.
 bool PressAndWaitUntilClosed(HWND dialog, std::wstring_view caption);

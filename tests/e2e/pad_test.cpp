@@ -34,6 +34,9 @@ constexpr std::wstring_view kNoCombo = L"无";
 constexpr std::wstring_view kHoldButtons = L"请同时按住两到三个手柄键…";
 constexpr std::wstring_view kButtonCount = L"手柄组合键需要同时按住两到三个键。";
 constexpr std::wstring_view kComboTaken = L"这个手柄组合键已被其他按钮占用，请换一个。";
+constexpr std::wstring_view kKeyTaken = L"这个热键已被其他程序或其他按钮占用，请换一个。";
+// Well within the ten seconds a recording that outlived its window would last.
+constexpr auto kRecordingOutlived = 3s;
 
 struct Combo {
   WORD buttons;
@@ -170,6 +173,29 @@ TEST_F(PadTest, ASingleButtonAndAnotherRowsComboAreRefusedAndTheWindowStays) {
   SetHealth(standIn, 12);
   Fire(standIn, pad, kStickUp);  // still 满血's
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 256; }));
+}
+
+// A recording ends with its window, also when a message box follows the
+// window's close: meanwhile combos fire again at once.
+TEST_F(PadTest, ARecordingEndsWithItsWindow) {
+  PadRig rig;
+  auto& [pad, standIn, trainer, window] = rig;
+  SetCombo(trainer, rig.Button(L"满血"), pad, kBackA, kPressChoice);
+  SetKey(trainer, rig.Button(L"死亡"), kCtrlF7, kPressChoice);
+
+  const HWND dialog = OpenHotkeyWindow(trainer, rig.Button(L"满血"));
+  PressDialogButton(dialog, kRecord);
+  ASSERT_TRUE(WaitFor([&] { return Text(ComboBox(dialog)) == kHoldButtons; }));
+  // Another program takes 死亡's key meanwhile: its message box follows the close.
+  ASSERT_TRUE(RegisterHotKey(nullptr, 1, kCtrlF7.modifiers, kCtrlF7.virtualKey));
+  ASSERT_TRUE(ClosedWith(dialog, L"取消"));
+  ASSERT_TRUE(trainer.WaitForMessageBox());
+  SetHealth(standIn, 12);
+  Fire(standIn, pad, kBackA);
+  EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 256; }, kRecordingOutlived))
+      << "the combo did not fire: the recording outlived its window";
+  ExpectMessageAndDismiss(trainer, window, kKeyTaken);
+  UnregisterHotKey(nullptr, 1);
 }
 
 // Ten seconds with nothing held keep the old combo; 取消 sets nothing

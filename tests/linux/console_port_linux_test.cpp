@@ -1,4 +1,5 @@
 #include "emulator/console_port_linux.h"
+#include "emulator/port_messages.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -45,19 +46,21 @@ class ConsolePortLinux : public ::testing::Test {
     folder_ = pattern;
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string Path(const char* name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
   std::filesystem::path folder_;
 };
 
-// A file that is there but does not answer is passed over for the next
-// place; no place answering is no port.
-TEST_F(ConsolePortLinux, ConnectsToTheFirstPlaceThatAnswers) {
-  const SocketFile stale(Path("native.sock"), false);
-  EXPECT_FALSE(OpenConsolePort({Path("native.sock"), Path("flatpak.sock")})->Answers());
-  const SocketFile flatpak(Path("flatpak.sock"), true);
-  EXPECT_TRUE(OpenConsolePort({Path("native.sock"), Path("flatpak.sock")})->Answers());
-  EXPECT_FALSE(OpenConsolePort({Path("missing.sock")})->Answers());
+// A file that is there but takes no connection is passed over for the next
+// place: the Flatpak's socket takes it (and says nothing, as a port held by
+// another tool); with no place taking it, the port is off.
+TEST_F(ConsolePortLinux, ConnectsToTheFirstPlaceThatTakesTheConnection) {
+  const PortSettings settings{true, kDefaultPortNumber};
+  const SocketFile stale(Path("pcsx2.sock"), false);
+  EXPECT_EQ(OpenConsolePort(folder_.string())->Open(settings, kWindowPortLimit).fault, PortFault::Off);
+  std::filesystem::create_directories(folder_ / ".flatpak/net.pcsx2.PCSX2/xdg-run");
+  const SocketFile flatpak(Path(".flatpak/net.pcsx2.PCSX2/xdg-run/pcsx2.sock"), true);
+  EXPECT_EQ(OpenConsolePort(folder_.string())->Open(settings, kWindowPortLimit).fault, PortFault::Held);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(EmulatorAttachment, ThePortServesOnlyWhereTheProcessCannot) {
   };
   for (const Case& c : cases) {
     FakeEmulator emulator;
-    emulator.port.answers = c.portAnswers;
+    emulator.port.fault = c.portAnswers ? PortFault::None : PortFault::Off;
     if (c.process == Process::Refused) emulator.opener.accessDenied = true;
     if (c.process == Process::NoExportNoMemory) emulator.memory.committed.clear();
     if (c.process == Process::ExportAtZero) emulator.LoadExecutable(testing::BuildExecutable({true, {"EEmem"}, 0}));
@@ -119,6 +119,45 @@ TEST(EmulatorAttachment, ThePortServesOnlyWhereTheProcessCannot) {
     }
     EXPECT_EQ(emulator.memory.writes.empty(), c.press != PressStatus::Written || c.throughPort) << c.name;
   }
+}
+
+// An emulator that may not even be watched can be told to have ended only
+// by a walk of the process list: while its port serves, the lock thread
+// walks at most once a second, not at every cycle.
+TEST(EmulatorAttachment, AnEmulatorServedOnlyByItsPortIsLookedForAtMostOnceASecond) {
+  FakeEmulator emulator;
+  emulator.opener.accessDenied = true;
+  emulator.opener.watchable = false;
+  emulator.port.fault = PortFault::None;
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    EXPECT_EQ(emulator.Access().Console(Search::IfDetached, kLockPortLimit).status, ConsoleStatus::Ready);
+  }
+  EXPECT_EQ(emulator.processes.walks, 1);
+  EXPECT_EQ(emulator.opener.opens, 1);
+  emulator.Elapse(EmulatorAttachment::kPortOnlySearchInterval);
+  EXPECT_EQ(emulator.Access().Console().status, ConsoleStatus::Ready);
+  EXPECT_EQ(emulator.processes.walks, 2);
+}
+
+// The port is asked on the slot the emulator's own settings give, read once
+// for each emulator found and only when its port is needed, with the time a
+// press, or the lock thread, may give it.
+TEST(EmulatorAttachment, ThePortIsAskedOnTheEmulatorsOwnSlotWithinTheCallersLimit) {
+  FakeEmulator emulator;
+  emulator.opener.portSettings = {true, 30000};
+  EXPECT_EQ(Press(emulator).status, PressStatus::Written);
+  EXPECT_EQ(emulator.opener.settingsReads, 0) << "no port needed";
+
+  FakeEmulator refused;
+  refused.opener.accessDenied = true;
+  refused.opener.portSettings = {true, 30000};
+  refused.port.fault = PortFault::None;
+  EXPECT_EQ(Press(refused).status, PressStatus::Written);
+  EXPECT_EQ(refused.Access().Console(Search::IfDetached, kLockPortLimit).status, ConsoleStatus::Ready);
+  EXPECT_EQ(refused.opener.settingsReads, 1);
+  EXPECT_EQ(refused.port.settingsSeen, (std::vector<PortSettings>{{true, 30000}, {true, 30000}}));
+  EXPECT_EQ(refused.port.limitsSeen,
+            (std::vector<ConsolePort::Clock::duration>{kWindowPortLimit, kLockPortLimit}));
 }
 
 // The wait that tells whether the emulator still runs is made at most every

@@ -162,12 +162,20 @@ class FakeOpener final : public ProcessOpener {
   FakeOpener(const FakeMemory& memory, uint32_t processId) : memory_(memory), processId_(processId) {}
 
   bool accessDenied = false;
+  bool watchable = true;  // with accessDenied: whether the process may be watched
+  PortSettings portSettings;
   mutable int opens = 0;
+  mutable int settingsReads = 0;
 
   OpenedProcess Open(uint32_t processId) const override {
     ++opens;
     if (processId != processId_ || !memory_.running) return {};
+    if (accessDenied && !watchable) return {nullptr, true};
     return {std::make_shared<Handle>(memory_, !accessDenied), accessDenied};
+  }
+  PortSettings PortSettingsOf(uint32_t) const override {
+    ++settingsReads;
+    return portSettings;
   }
 
  private:
@@ -205,36 +213,56 @@ class FakeOpener final : public ProcessOpener {
 };
 
 // The emulator's port: console words by their table address, the game's
-// serial, whether it answers, and every request it served.
+// serial, whether it answers, and every request it served. Each route it
+// gives tells the serial with its reads; with no serial, it tells none, as
+// an emulator older than the serial command.
 class FakePort final : public ConsolePort {
  public:
-  bool answers = false;  // off, as it is until the user turns it on
-  std::string serial = "SLPS-25000";  // "" while no game runs
-  mutable std::map<uint32_t, uint32_t> words;
-  mutable int readRequests = 0;
-  mutable int writeRequests = 0;
-  mutable std::vector<uint32_t> reads;
+  PortFault fault = PortFault::Off;  // off, as it is until the user turns it on; None: it answers
+  std::optional<std::string> serial = "SLPS-25000";  // "" while no game runs
+  std::map<uint32_t, uint32_t> words;
+  bool failWrites = false;
+  int opens = 0;
+  int readRequests = 0;
+  int writeRequests = 0;
+  std::vector<uint32_t> reads;
+  std::vector<PortSettings> settingsSeen;
+  std::vector<Clock::duration> limitsSeen;
 
-  bool Answers() const override { return answers; }
-  void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const override {
-    ++readRequests;
-    lastSerial_ = answers ? std::optional(serial) : std::nullopt;
-    for (size_t i = 0; i < addresses.size(); ++i) {
-      reads.push_back(addresses[i]);
-      const auto word = words.find(addresses[i]);
-      values[i] = answers && !serial.empty() && word != words.end() ? std::optional(word->second) : std::nullopt;
-    }
+  PortAccess Open(const PortSettings& settings, Clock::duration limit) override {
+    ++opens;
+    settingsSeen.push_back(settings);
+    limitsSeen.push_back(limit);
+    if (fault != PortFault::None) return {nullptr, fault};
+    return {std::make_shared<Route>(*this), PortFault::None};
   }
-  bool Write(std::span<const WordWrite> written) const override {
-    ++writeRequests;
-    if (!answers || serial.empty()) return false;
-    for (const WordWrite& word : written) words[word.address] = word.value;
-    return true;
-  }
-  std::optional<std::string> GameSerial() const override { return lastSerial_.value_or(""); }
 
  private:
-  mutable std::optional<std::string> lastSerial_;
+  bool GameRuns() const { return serial != ""; }
+
+  class Route final : public ConsoleRoute {
+   public:
+    explicit Route(FakePort& port) : port_(port) {}
+    std::optional<std::string> Read(std::span<const uint32_t> addresses,
+                                    std::span<std::optional<uint32_t>> values) const override {
+      ++port_.readRequests;
+      for (size_t i = 0; i < addresses.size(); ++i) {
+        port_.reads.push_back(addresses[i]);
+        const auto word = port_.words.find(addresses[i]);
+        values[i] = port_.GameRuns() && word != port_.words.end() ? std::optional(word->second) : std::nullopt;
+      }
+      return port_.serial;
+    }
+    bool Write(std::span<const WordWrite> written) const override {
+      ++port_.writeRequests;
+      if (!port_.GameRuns() || port_.failWrites) return false;
+      for (const WordWrite& word : written) port_.words[word.address] = word.value;
+      return true;
+    }
+
+   private:
+    FakePort& port_;
+  };
 };
 
 // Whether a host address lies in the console main memory at 0x20000000,

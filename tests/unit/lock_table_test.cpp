@@ -200,7 +200,7 @@ TEST_F(LockTableTest, ACycleReadsEachSlotOnceWhateverTheLocksOnIt) {
 
   FakeEmulator refused;
   refused.opener.accessDenied = true;
-  refused.port.answers = true;
+  refused.port.fault = PortFault::None;
   refused.port.words[kSlot2P] = kRecord;
   EXPECT_EQ(HoldLocks(locks, refused.Access(), Search::IfDetached).locksWritten, 10u);
   EXPECT_EQ(refused.port.readRequests, 1);
@@ -215,9 +215,11 @@ TEST_F(LockTableTest, ALockEndedWhileACycleReadsIsNotWritten) {
   class UnlockingRoute final : public ConsoleRoute {
    public:
     UnlockingRoute(LockTable& locks, RowId row) : locks_(locks), row_(row) {}
-    void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const override {
+    std::optional<std::string> Read(std::span<const uint32_t> addresses,
+                                    std::span<std::optional<uint32_t>> values) const override {
       locks_.Unlock(row_);  // as the user-interface thread may, at this moment
       for (size_t i = 0; i < addresses.size(); ++i) values[i] = kRecord;
+      return std::nullopt;
     }
     bool Write(std::span<const WordWrite> words) const override {
       written.insert(written.end(), words.begin(), words.end());
@@ -237,6 +239,53 @@ TEST_F(LockTableTest, ALockEndedWhileACycleReadsIsNotWritten) {
   ASSERT_EQ(route->written.size(), 1u);
   EXPECT_NE(route->written[0].address, kHealth);
   EXPECT_TRUE(locks.IsLocked(stun));
+}
+
+// A route that reads every word as the second player's record and tells the
+// serial it is given, and whose writes land or fail as told.
+class ScriptedRoute final : public ConsoleRoute {
+ public:
+  ScriptedRoute(std::optional<std::string> serial, bool writes) : serial_(std::move(serial)), writes_(writes) {}
+  std::optional<std::string> Read(std::span<const uint32_t> addresses,
+                                  std::span<std::optional<uint32_t>> values) const override {
+    for (size_t i = 0; i < addresses.size(); ++i) values[i] = kRecord;
+    return serial_;
+  }
+  bool Write(std::span<const WordWrite> words) const override {
+    written.insert(written.end(), words.begin(), words.end());
+    return writes_;
+  }
+  mutable std::vector<WordWrite> written;
+
+ private:
+  std::optional<std::string> serial_;
+  bool writes_;
+};
+
+// What a cycle writes and reports, by what the route tells: no serial (the
+// route cannot tell, or an emulator too old to), a game, no game, and a write
+// that fails.
+TEST_F(LockTableTest, ACycleWritesByTheSerialItsReadsToldAndCountsOnlyWhatLanded) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> serial;
+    bool writes;
+    size_t tried;
+    size_t reported;
+  };
+  const Case cases[] = {
+      {"no serial told", std::nullopt, true, 1, 1},
+      {"a game runs", "SLPS-25000", true, 1, 1},
+      {"no game runs", "", true, 0, 0},
+      {"the write fails", std::nullopt, false, 1, 0},
+  };
+  Lock(fullHealth);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto route = std::make_shared<ScriptedRoute>(c.serial, c.writes);
+    EXPECT_EQ(locks.WriteLocks(ConsoleMemory(route)), c.reported);
+    EXPECT_EQ(route->written.size(), c.tried);
+  }
 }
 
 // A cycle that walks a long process list holds nothing the windows need: the
@@ -260,7 +309,7 @@ TEST_F(LockTableTest, TheTableAnswersWhileACycleLooksForTheEmulator) {
 TEST(LockCycle, ThroughThePortALockPausesUnderAnotherGame) {
   FakeEmulator emulator;
   emulator.opener.accessDenied = true;
-  emulator.port.answers = true;
+  emulator.port.fault = PortFault::None;
   emulator.port.words[kSlot2P] = kRecord;
   constexpr uint32_t kPortHealth = kConsoleMemoryBase + kRecord + 0x81C;
   LockTable locks;

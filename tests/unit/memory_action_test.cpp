@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 
@@ -34,6 +35,31 @@ TEST(WordAccess, ReadsAndWritesLittleEndianWords) {
   EXPECT_EQ(ReadInt32(memory, 0x20003000), std::nullopt);
   memory.failWrites = true;
   EXPECT_FALSE(WriteInt32(memory, 0x20001000, 5));
+}
+
+// Words inside and outside the console memory in one read: only the inside
+// ones are asked of the route, and each value lands at its own address's
+// index, so that no chain follows another chain's word.
+TEST(ConsoleMemoryRead, GivesEachWordItsOwnValueWhenSomeLieOutside) {
+  class EchoRoute final : public ConsoleRoute {
+   public:
+    std::optional<std::string> Read(std::span<const uint32_t> addresses,
+                                    std::span<std::optional<uint32_t>> values) const override {
+      asked.assign(addresses.begin(), addresses.end());
+      for (size_t i = 0; i < addresses.size(); ++i) values[i] = addresses[i] + 1;
+      return "SLPS-25000";
+    }
+    bool Write(std::span<const WordWrite>) const override { return false; }
+    mutable std::vector<uint32_t> asked;
+  };
+  const auto route = std::make_shared<EchoRoute>();
+  const ConsoleMemory console(route);
+  const std::array<uint32_t, 6> addresses{0x1FFFFFFC, 0x203D3E1C, 0x22000000, 0x203D3E20, 0x20000002, 0x21FFFFFC};
+  std::array<std::optional<uint32_t>, 6> values{7, 7, 7, 7, 7, 7};
+  EXPECT_EQ(console.Read(addresses, values), "SLPS-25000");
+  EXPECT_EQ(values, (std::array<std::optional<uint32_t>, 6>{std::nullopt, 0x203D3E1D, std::nullopt, 0x203D3E21,
+                                                            std::nullopt, 0x21FFFFFD}));
+  EXPECT_EQ(route->asked, (std::vector<uint32_t>{0x203D3E1C, 0x203D3E20, 0x21FFFFFC}));
 }
 
 class MemoryActionTest : public ::testing::Test {

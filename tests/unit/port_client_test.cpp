@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,120 +17,188 @@ namespace velmorov {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::AsBytes;
 using testing::Framed;
 using testing::kFailed;
 using testing::kOk;
 using testing::Le;
 using testing::Op;
 
-// The emulator's end of the port: it keeps every request and answers each
-// with the next reply the test gave it; with none left it stays silent.
+using Clock = PortHost::Clock;
+
+const std::string kStatus = Framed(Op(0x0F));
+const std::string kRunning = Framed(kOk + Le(0));
+
+// The emulator's end of the port: it answers Status as it is told to, and
+// every other request with the next reply the test gave it; with none left
+// it stays silent. It keeps every request, by connection, and every
+// deadline it was given.
 class FakePort : public PortHost {
  public:
-  std::unique_ptr<PortConnection> Connect() override;
+  std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) override;
   Clock::time_point Now() const override { return now; }
   void CheckIdleAfter(Clock::duration delay) override { idleCheck = delay; }
 
   Clock::time_point now{};
   bool refuses = false;
-  int connects = 0;
-  int open = 0;  // connections not yet closed by the client
+  std::optional<std::string> statusReply = kRunning;  // nullopt: held by another tool
+  bool closesAfterReply = false;
   std::deque<std::string> replies;
-  std::vector<std::string> requests;
+  std::function<void()> whileReceiving;  // called as a reply is awaited
+
+  int open = 0;  // connections not yet closed by the client
+  std::vector<uint16_t> slots;  // of every connect
+  std::vector<std::vector<std::string>> requests;  // by connection
+  std::set<Clock::time_point> deadlines;
   std::optional<Clock::duration> idleCheck;
-  std::function<void()> whileConnecting;
+
+  // Every request but the Status ones, in order.
+  std::vector<std::string> Asked() const {
+    std::vector<std::string> asked;
+    for (const auto& connection : requests) {
+      for (const std::string& request : connection) {
+        if (request != kStatus) asked.push_back(request);
+      }
+    }
+    return asked;
+  }
 };
 
 class FakeConnection : public PortConnection {
  public:
-  explicit FakeConnection(FakePort& port) : port_(port) { ++port_.open; }
+  FakeConnection(FakePort& port, size_t index) : port_(port), index_(index) { ++port_.open; }
   ~FakeConnection() override { --port_.open; }
 
-  bool Send(std::span<const std::byte> bytes) override {
-    port_.requests.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (port_.replies.empty()) return true;
-    pending_ += port_.replies.front();
-    port_.replies.pop_front();
-    return true;
+  PortIo Send(std::span<const std::byte> bytes, Clock::time_point deadline) override {
+    port_.deadlines.insert(deadline);
+    const std::string request(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    port_.requests[index_].push_back(request);
+    if (closed_) return PortIo::Ended;
+    if (request == kStatus) {
+      if (port_.statusReply) pending_ += *port_.statusReply;
+    } else if (!port_.replies.empty()) {
+      pending_ += port_.replies.front();
+      port_.replies.pop_front();
+    }
+    return PortIo::Done;
   }
 
-  bool Receive(std::span<std::byte> into) override {
-    if (pending_.size() < into.size()) return false;
+  PortIo Receive(std::span<std::byte> into, Clock::time_point deadline) override {
+    port_.deadlines.insert(deadline);
+    if (port_.whileReceiving) port_.whileReceiving();
+    if (pending_.size() < into.size()) return closed_ ? PortIo::Ended : PortIo::Late;
     std::memcpy(into.data(), pending_.data(), into.size());
     pending_.erase(0, into.size());
-    return true;
+    if (pending_.empty() && port_.closesAfterReply) closed_ = true;
+    return PortIo::Done;
   }
 
  private:
   FakePort& port_;
+  size_t index_;
   std::string pending_;
+  bool closed_ = false;
 };
 
-std::unique_ptr<PortConnection> FakePort::Connect() {
-  ++connects;
-  if (whileConnecting) whileConnecting();
+std::unique_ptr<PortConnection> FakePort::Connect(uint16_t slot, Clock::time_point deadline) {
+  slots.push_back(slot);
+  deadlines.insert(deadline);
   if (refuses) return nullptr;
-  return std::make_unique<FakeConnection>(*this);
+  requests.emplace_back();
+  return std::make_unique<FakeConnection>(*this, requests.size() - 1);
 }
 
 const std::string kSerial = "SLPS-25000";
 // A reply to the serial and two words.
 const std::string kTwoWords = Framed(kOk + Le(10) + kSerial + Le(0x00110000) + Le(256));
+const std::string kOneWord = Framed(kOk + Le(10) + kSerial + Le(0x00110000));
+const std::string kReadOne = Framed(Op(0x0C) + Op(0x02) + Le(0x003D3E20));
+const std::string kWriteOne = Framed(Op(0x06) + Le(0x0010081C) + Le(1));
+constexpr std::array<WordWrite, 1> kOneWrite{{{0x2010081C, 1}}};
+constexpr auto kLimit = 90ms;
 
 class PortClientTest : public ::testing::Test {
  protected:
+  // A use of the port as a press makes one.
+  std::shared_ptr<const ConsoleRoute> Route(PortSettings settings = {}) {
+    return client_.Open(settings, kLimit).route;
+  }
+  PortFault Fault(PortSettings settings = {}) { return client_.Open(settings, kLimit).fault; }
+
   // Reads two words of the memory, an unaligned address and one outside.
-  std::array<std::optional<uint32_t>, 4> ReadFour() const {
+  std::pair<std::array<std::optional<uint32_t>, 4>, std::optional<std::string>> ReadFour() {
     constexpr std::array<uint32_t, 4> kAddresses{0x203D3E20, 0x1FFFFFFC, 0x20000002, 0x2010081C};
     std::array<std::optional<uint32_t>, 4> values{1, 2, 3, 4};
-    client_.Read(kAddresses, values);
-    return values;
+    const auto serial = client_.Read(kAddresses, values, port_.now + kLimit);
+    return {values, serial};
   }
+  std::pair<std::optional<uint32_t>, std::optional<std::string>> ReadOne() {
+    std::array<std::optional<uint32_t>, 1> value{7};
+    const auto serial = client_.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLimit);
+    return {value[0], serial};
+  }
+  bool WriteOne() { return client_.Write(kOneWrite, port_.now + kLimit); }
 
   FakePort port_;
   PortClient client_{port_};
 };
 
-TEST_F(PortClientTest, AReadAsksForTheSerialAndOnlyTheWordsOfTheConsoleMemoryInOneRequest) {
-  port_.replies = {kTwoWords};
+TEST_F(PortClientTest, AReadAsksForTheSerialAndOnlyTheWordsOfTheConsoleMemoryAndTellsItsOwnSerial) {
+  port_.replies = {kTwoWords, Framed(kOk + Le(10) + "SLUS-20001" + Le(1) + Le(2))};
   using Values = std::array<std::optional<uint32_t>, 4>;
-  EXPECT_EQ(ReadFour(), (Values{0x00110000, std::nullopt, std::nullopt, 256}));
-  EXPECT_EQ(client_.GameSerial(), kSerial);
-  ASSERT_EQ(port_.requests.size(), 1u);
-  EXPECT_EQ(port_.requests[0], Framed(Op(0x0C) + Op(0x02) + Le(0x003D3E20) + Op(0x02) + Le(0x0010081C)));
+  EXPECT_EQ(ReadFour(), std::pair(Values{0x00110000, std::nullopt, std::nullopt, 256}, std::optional(kSerial)));
+  EXPECT_EQ(ReadFour().second, "SLUS-20001");
+  EXPECT_EQ(port_.requests, (std::vector<std::vector<std::string>>{
+                                {kStatus, Framed(Op(0x0C) + Op(0x02) + Le(0x003D3E20) + Op(0x02) + Le(0x0010081C)),
+                                 Framed(Op(0x0C) + Op(0x02) + Le(0x003D3E20) + Op(0x02) + Le(0x0010081C))}}))
+      << "one Status for the connection, then one request a read";
+}
+
+// While another tool holds the port, the emulator takes the connection and
+// queues what is sent on it, to run it once that tool leaves: a write sent
+// then would land long after its press gave up.
+TEST_F(PortClientTest, NothingButStatusGoesOnAConnectionUntilTheEmulatorAnswersIt) {
+  port_.statusReply = std::nullopt;
+  EXPECT_EQ(Fault(), PortFault::Held);
+  EXPECT_FALSE(WriteOne());
+  EXPECT_EQ(ReadOne(), std::pair(std::optional<uint32_t>(), std::optional<std::string>("")));
+  EXPECT_EQ(port_.requests, (std::vector<std::vector<std::string>>{{kStatus}}));
+  EXPECT_EQ(port_.open, 0) << "the connection is closed, never reused";
+
+  // Asked again once a second; the other tool has left, and any whole reply
+  // to Status opens the connection, a failure included.
+  port_.statusReply = Framed(kFailed);
+  port_.now += kPortRetryDelay;
+  port_.replies = {Framed(kOk)};
+  EXPECT_TRUE(WriteOne());
+  EXPECT_EQ(port_.requests.back(), (std::vector<std::string>{kStatus, kWriteOne}));
 }
 
 TEST_F(PortClientTest, AReadTakesNothingFromAReplyThatFailedAndDropsTheConnectionWhenItIsNotOne) {
   struct Case {
     const char* name;
     std::deque<std::string> replies;
-    std::optional<std::string> serial;
     bool keepsConnection;
+    bool retriesAtOnce;
   };
   const Case cases[] = {
-      {"no game: the port failed the request", {Framed(kFailed)}, "", true},
-      {"a reply without the word", {Framed(kOk + Le(10) + kSerial)}, std::nullopt, false},
-      {"a reply that says it is too long", {Le(1000) + kOk}, std::nullopt, false},
-      {"no reply", {}, std::nullopt, false},
+      {"no game: the port failed the request", {Framed(kFailed), Framed(kFailed)}, true, true},
+      {"a reply without the word", {Framed(kOk + Le(10) + kSerial)}, false, false},
+      {"a reply that says it is too long", {Le(1000) + kOk}, false, false},
+      {"no reply in time: the emulator is slow", {}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     port_ = {};
     PortClient client(port_);
-    std::array<std::optional<uint32_t>, 1> value{7};
     port_.replies = c.replies;
-    client.Read(std::array<uint32_t, 1>{0x203D3E20}, value);
+    std::array<std::optional<uint32_t>, 1> value{7};
+    EXPECT_EQ(client.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLimit), "");
     EXPECT_EQ(value[0], std::nullopt);
-    EXPECT_EQ(client.GameSerial(), c.serial);
     EXPECT_EQ(port_.open, c.keepsConnection ? 1 : 0);
-    // A broken exchange is a silent port: not asked again for a second.
-    port_.replies = {kTwoWords};
     port_.now += 999ms;
-    EXPECT_EQ(client.Answers(), c.keepsConnection);
+    EXPECT_EQ(client.Open({}, kLimit).fault == PortFault::None, c.retriesAtOnce);
     port_.now += 1ms;
-    EXPECT_TRUE(client.Answers());
-    EXPECT_EQ(port_.connects, c.keepsConnection ? 1 : 2);
+    EXPECT_EQ(client.Open({}, kLimit).fault, PortFault::None);
   }
 }
 
@@ -152,8 +221,8 @@ TEST_F(PortClientTest, AWriteSendsEveryWordInOneRequestAndTrustsOnlyAnOk) {
     port_ = {};
     PortClient client(port_);
     port_.replies = c.replies;
-    EXPECT_EQ(client.Write(words), c.written);
-    EXPECT_EQ(port_.requests, std::vector{request});
+    EXPECT_EQ(client.Write(words, port_.now + kLimit), c.written);
+    EXPECT_EQ(port_.Asked(), std::vector{request});
   }
 }
 
@@ -161,35 +230,89 @@ TEST_F(PortClientTest, AWriteWithAWordOutsideTheConsoleMemorySendsNothing) {
   for (const uint32_t outside : {0x1FFFFFFCu, 0x22000000u, 0x20000001u}) {
     SCOPED_TRACE(outside);
     const std::array<WordWrite, 2> words{{{0x2010081C, 1}, {outside, 2}}};
-    EXPECT_FALSE(client_.Write(words));
+    EXPECT_FALSE(client_.Write(words, port_.now + kLimit));
   }
-  EXPECT_TRUE(port_.requests.empty());
-  EXPECT_EQ(port_.connects, 0);
+  EXPECT_TRUE(port_.slots.empty());
 }
 
-TEST_F(PortClientTest, ARefusingPortIsAskedAgainOnlyOnceASecond) {
+TEST_F(PortClientTest, ARefusingPortIsOffAndAskedAgainOnlyOnceASecond) {
   port_.refuses = true;
-  EXPECT_FALSE(client_.Answers());
+  EXPECT_EQ(Fault(), PortFault::Off);
   port_.now += 500ms;
-  EXPECT_EQ(ReadFour(), (std::array<std::optional<uint32_t>, 4>{}));
-  EXPECT_EQ(client_.GameSerial(), std::nullopt);
+  EXPECT_EQ(ReadFour().second, "");
   port_.now += 499ms;
-  EXPECT_FALSE(client_.Write(std::array<WordWrite, 1>{{{0x2010081C, 1}}}));
-  EXPECT_EQ(port_.connects, 1);
+  EXPECT_FALSE(WriteOne());
+  EXPECT_EQ(Fault(), PortFault::Off);
+  EXPECT_EQ(port_.slots.size(), 1u);
 
   port_.now += 1ms;
   port_.refuses = false;
-  EXPECT_TRUE(client_.Answers());
-  EXPECT_EQ(port_.connects, 2);
+  EXPECT_EQ(Fault(), PortFault::None);
+  EXPECT_EQ(port_.slots.size(), 2u);
+}
+
+TEST_F(PortClientTest, ConnectsToTheSlotTheEmulatorsSettingsGiveAndNotAtAllWhenTheyTurnThePortOff) {
+  EXPECT_EQ(Fault({false, 28011}), PortFault::Off);
+  EXPECT_TRUE(port_.slots.empty());
+  EXPECT_NE(Route({true, 28011}), nullptr);
+  EXPECT_NE(Route({true, 28011}), nullptr);
+  EXPECT_NE(Route({true, 30000}), nullptr);
+  EXPECT_EQ(port_.slots, (std::vector<uint16_t>{28011, 30000}));
+  EXPECT_EQ(port_.open, 1) << "the connection to the old slot is closed";
+}
+
+// Connecting, the Status, the request and its reply share the one deadline
+// of the use, however many calls they take.
+TEST_F(PortClientTest, EveryStepOfAUseHasTheDeadlineTheUseWasGiven) {
+  port_.replies = {kOneWord, Framed(kOk)};
+  const auto route = Route();
+  ASSERT_NE(route, nullptr);
+  port_.now += 30ms;  // the press went on meanwhile
+  std::array<std::optional<uint32_t>, 1> value;
+  EXPECT_EQ(route->Read(std::array<uint32_t, 1>{0x203D3E20}, value), kSerial);
+  EXPECT_TRUE(route->Write(kOneWrite));
+  EXPECT_EQ(port_.deadlines, std::set{Clock::time_point{} + kLimit});
+}
+
+TEST_F(PortClientTest, AnEmulatorWithoutTheSerialCommandIsAskedAgainWithoutItAndLocksGoWithoutTheGameCheck) {
+  port_.replies = {Framed(kFailed), Framed(kOk + Le(0x00110000)), Framed(kOk + Le(0x00120000))};
+  EXPECT_EQ(ReadOne(), std::pair(std::optional<uint32_t>(0x00110000), std::optional<std::string>()));
+  EXPECT_EQ(ReadOne(), std::pair(std::optional<uint32_t>(0x00120000), std::optional<std::string>()));
+  const std::string plain = Framed(Op(0x02) + Le(0x003D3E20));
+  EXPECT_EQ(port_.Asked(), (std::vector<std::string>{kReadOne, plain, plain}))
+      << "asked without the serial from then on";
+
+  // With no game it fails both: no game is told, and no word.
+  port_ = {};
+  PortClient client(port_);
+  port_.replies = {Framed(kFailed), Framed(kFailed)};
+  std::array<std::optional<uint32_t>, 1> value;
+  EXPECT_EQ(client.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLimit), "");
+  EXPECT_EQ(value[0], std::nullopt);
+}
+
+// Builds before Status closed the connection after every reply: each
+// request then goes on a connection of its own, made at once.
+TEST_F(PortClientTest, AnEmulatorThatClosesAfterEveryReplyIsConnectedAgainAtOnceForEachRequest) {
+  port_.statusReply = Framed(kFailed);
+  port_.closesAfterReply = true;
+  port_.replies = {Framed(kFailed), Framed(kOk + Le(0x00110000)), Framed(kOk), Framed(kOk)};
+  EXPECT_EQ(ReadOne(), std::pair(std::optional<uint32_t>(0x00110000), std::optional<std::string>()));
+  EXPECT_TRUE(WriteOne());
+  EXPECT_TRUE(WriteOne());
+  const std::string plain = Framed(Op(0x02) + Le(0x003D3E20));
+  EXPECT_EQ(port_.requests, (std::vector<std::vector<std::string>>{
+                                {kStatus, kReadOne}, {kReadOne}, {plain}, {kWriteOne}, {kWriteOne}}));
+  EXPECT_EQ(port_.open, 0);
 }
 
 TEST_F(PortClientTest, ClosesTheConnectionAfterTwoIdleSecondsAndOnlyChecksWhileOneIsOpen) {
-  EXPECT_TRUE(client_.Answers());
+  EXPECT_EQ(Fault(), PortFault::None);
   EXPECT_EQ(port_.idleCheck, kPortIdleLimit);
 
   port_.now += 1500ms;
   port_.replies = {Framed(kOk)};
-  EXPECT_TRUE(client_.Write(std::array<WordWrite, 1>{{{0x2010081C, 1}}}));
+  EXPECT_TRUE(WriteOne());
   port_.idleCheck.reset();
   port_.now += 500ms;  // the first check: used 0.5 s ago
   client_.CloseIfIdle();
@@ -205,28 +328,49 @@ TEST_F(PortClientTest, ClosesTheConnectionAfterTwoIdleSecondsAndOnlyChecksWhileO
   EXPECT_EQ(port_.idleCheck, std::nullopt);
 
   // Closed for idleness, not for a fault: the next use connects at once.
-  EXPECT_TRUE(client_.Answers());
-  EXPECT_EQ(port_.connects, 2);
+  EXPECT_EQ(Fault(), PortFault::None);
+  EXPECT_EQ(port_.slots.size(), 2u);
 }
 
-TEST_F(PortClientTest, AThreadThatFindsAnotherConnectingDoesNotWaitForIt) {
-  std::promise<void> connecting, release;
-  port_.whileConnecting = [&] {
-    connecting.set_value();
-    release.get_future().wait();
+// A check that runs as the client goes must not set the timer again: it
+// would fire on a host that is gone.
+TEST_F(PortClientTest, OnceStoppedNothingAsksForAnotherIdleCheck) {
+  EXPECT_EQ(Fault(), PortFault::None);
+  port_.idleCheck.reset();
+  client_.StopIdleChecks();
+  port_.now += 500ms;
+  client_.CloseIfIdle();
+  port_.now += kPortIdleLimit;
+  client_.CloseIfIdle();
+  EXPECT_EQ(port_.idleCheck, std::nullopt);
+}
+
+// The lock thread may wait a second for a slow reply; a press that comes
+// meanwhile gives up within its own deadline and sends nothing.
+TEST_F(PortClientTest, APressThatFindsAnotherExchangeUnderWayWaitsNoLongerThanItsDeadline) {
+  EXPECT_EQ(Fault(), PortFault::None);
+  std::promise<void> receiving, release;
+  std::future<void> released = release.get_future();
+  bool first = true;
+  port_.whileReceiving = [&] {
+    if (!std::exchange(first, false)) return;
+    receiving.set_value();
+    released.wait();
   };
-  auto first = std::async(std::launch::async, [&] { return client_.Answers(); });
-  connecting.get_future().wait();
+  port_.replies = {kOneWord};
+  auto cycle = std::async(std::launch::async, [&] {
+    std::array<std::optional<uint32_t>, 1> value;
+    return client_.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLockPortLimit);
+  });
+  receiving.get_future().wait();
 
-  EXPECT_FALSE(client_.Answers());
-  EXPECT_EQ(ReadFour(), (std::array<std::optional<uint32_t>, 4>{}));
-  EXPECT_EQ(port_.connects, 1);
-
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(client_.Write(kOneWrite, port_.now + 50ms));
+  EXPECT_EQ(Fault(), PortFault::Held);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
   release.set_value();
-  EXPECT_TRUE(first.get());
-  port_.whileConnecting = nullptr;
-  port_.replies = {kTwoWords};
-  EXPECT_EQ(ReadFour()[0], 0x00110000u);
+  EXPECT_EQ(cycle.get(), kSerial);
+  EXPECT_EQ(port_.Asked(), std::vector{kReadOne});
 }
 
 }  // namespace

@@ -51,9 +51,21 @@ TEST(Press, MenuAndChooserButtonsOpenTheirWindows) {
 }
 
 // An emulator run as administrator cannot be opened by a trainer that is not.
-// The first press that meets it says so, once in the run, also when a lock
-// cycle met it before; presses after it are quiet, and nothing is written.
-TEST(Press, AnEmulatorThatRefusesAccessIsToldOnce) {
+// The first press that meets it says why, once in the run for each reason,
+// also when a lock cycle met it before; presses after it are quiet, and
+// nothing is written.
+TEST(Press, AnEmulatorThatRefusesAccessIsToldOnceForEachReasonThePortGives) {
+  struct Step {
+    PortFault port;
+    std::vector<std::string_view> told;
+  };
+  const Step steps[] = {
+      {PortFault::Off, {kNoAccessMessage}},
+      {PortFault::Off, {}},
+      {PortFault::Held, {kPortHeldMessage}},
+      {PortFault::Held, {}},
+      {PortFault::Off, {}},
+  };
   FakeEmulator emulator;
   emulator.opener.accessDenied = true;
   LockTable locks;
@@ -62,16 +74,17 @@ TEST(Press, AnEmulatorThatRefusesAccessIsToldOnce) {
   locks.Lock({WindowName::Player1P, fullHealth}, *MemoryActionOf(WindowName::Player1P, fullHealth),
              [](int) { return std::string(); }, refusal);
   EXPECT_EQ(HoldLocks(locks, emulator.Access(), Search::IfDetached).console, ConsoleStatus::AccessDenied);
-  FakeWindowUi ui;
-  for (const std::string_view caption : {"满血", "死亡", "浮空开"}) {
-    PressButton(WindowName::Player1P, ButtonNumber(WindowName::Player1P, caption), emulator.Access(), locks, ui);
+  for (const Step& step : steps) {
+    emulator.port.fault = step.port;
+    FakeWindowUi ui;
+    for (const std::string_view caption : {"满血", "死亡"}) {
+      PressButton(WindowName::Player1P, ButtonNumber(WindowName::Player1P, caption), emulator.Access(), locks, ui);
+    }
+    EXPECT_EQ(ui.messages, std::vector<std::string>(step.told.begin(), step.told.end()));
+    EXPECT_TRUE(ui.hints.empty());
   }
-  EXPECT_EQ(ui.messages, std::vector<std::string>{std::string(kNoAccessMessage)});
-  EXPECT_EQ(kNoAccessMessage,
-            "无法访问模拟器进程。如果模拟器以管理员身份运行，请也以管理员身份运行本修改器，"
-            "或在模拟器的“设置 → 高级”中启用 PINE。");
-  EXPECT_TRUE(ui.hints.empty());
   EXPECT_TRUE(emulator.memory.writes.empty());
+  EXPECT_TRUE(emulator.port.words.empty());
 }
 
 // A user who edits a locked row's box and presses wants the new value to

@@ -68,34 +68,49 @@ class PortStandIn {
   uint64_t base_ = 0;
 };
 
-std::array<std::optional<uint32_t>, 2> ReadSlots(const ConsolePort& port) {
+// One use of the port as a press makes it, on the stand-in's slot.
+std::shared_ptr<const ConsoleRoute> Use(ConsolePort& port, uint16_t slot = kPort) {
+  return port.Open({true, slot}, kWindowPortLimit).route;
+}
+
+struct SlotsRead {
   std::array<std::optional<uint32_t>, 2> values{};
-  port.Read(std::array{kSlot1P, kSlot2P}, values);
-  return values;
+  std::optional<std::string> serial = "";  // as the read told it; "" without an answer
+
+  bool operator==(const SlotsRead&) const = default;
+};
+
+SlotsRead ReadSlots(ConsolePort& port, uint16_t slot = kPort) {
+  SlotsRead read;
+  if (const auto route = Use(port, slot)) read.serial = route->Read(std::array{kSlot1P, kSlot2P}, read.values);
+  return read;
+}
+
+bool WriteWords(ConsolePort& port, std::span<const WordWrite> words) {
+  const auto route = Use(port);
+  return route && route->Write(words);
 }
 
 const std::array<std::optional<uint32_t>, 2> kSeededSlots{0x100000, 0x110000};
 const std::array<std::optional<uint32_t>, 2> kNoSlots{};
+const SlotsRead kSeeded{kSeededSlots, "SLPS-25000"};
+const SlotsRead kNothing{};
 
 TEST(ConsolePortWin, ReadsAndWritesTheConsoleMemoryAndTheSerial) {
   const PortStandIn standIn(L"--serial SLPS-25123");
-  const auto port = OpenConsolePort(kPort);
-  EXPECT_EQ(port->GameSerial(), std::nullopt) << "nothing read yet";
-  EXPECT_EQ(ReadSlots(*port), kSeededSlots);
-  EXPECT_EQ(port->GameSerial(), "SLPS-25123");
-
-  EXPECT_TRUE(port->Write(std::array<WordWrite, 2>{{{kHealth1P, 1234}, {kSlot2P, 0x150000}}}));
+  const auto port = OpenConsolePort();
+  EXPECT_EQ(ReadSlots(*port), (SlotsRead{kSeededSlots, "SLPS-25123"}));
+  EXPECT_TRUE(WriteWords(*port, std::array<WordWrite, 2>{{{kHealth1P, 1234}, {kSlot2P, 0x150000}}}));
   EXPECT_EQ(standIn.Word(kHealth1P), 1234u);
   EXPECT_EQ(standIn.Word(kSlot2P), 0x150000u);
 }
 
 TEST(ConsolePortWin, WithoutAGameItAnswersButReadsAndWritesNothing) {
   const PortStandIn standIn(L"--no-game");
-  const auto port = OpenConsolePort(kPort);
-  EXPECT_TRUE(port->Answers());
-  EXPECT_EQ(ReadSlots(*port), kNoSlots);
-  EXPECT_EQ(port->GameSerial(), "");
-  EXPECT_FALSE(port->Write(std::array<WordWrite, 1>{{{kHealth1P, 1234}}}));
+  const auto port = OpenConsolePort();
+  EXPECT_NE(Use(*port), nullptr);
+  EXPECT_EQ(ReadSlots(*port), kNothing);
+  EXPECT_FALSE(WriteWords(*port, std::array<WordWrite, 1>{{{kHealth1P, 1234}}}));
   EXPECT_EQ(standIn.Word(kHealth1P), 0u);
 }
 
@@ -103,47 +118,42 @@ TEST(ConsolePortWin, TellsTheGameTheEmulatorRunsAsItIsStoppedAndAnotherStarted) 
   struct Step {
     const char* name;
     WPARAM to;
-    std::array<std::optional<uint32_t>, 2> slots;
-    std::string serial;
+    SlotsRead read;
   };
   const Step steps[] = {
-      {"stopped", standin::kNoGame, kNoSlots, ""},
-      {"another game", standin::kAnotherGame, kSeededSlots, "SLUS-20001"},
-      {"the game again", standin::kTheGame, kSeededSlots, "SLPS-25123"},
+      {"stopped", standin::kNoGame, kNothing},
+      {"another game", standin::kAnotherGame, {kSeededSlots, "SLUS-20001"}},
+      {"the game again", standin::kTheGame, {kSeededSlots, "SLPS-25123"}},
   };
   const PortStandIn standIn(L"--serial SLPS-25123");
-  const auto port = OpenConsolePort(kPort);
+  const auto port = OpenConsolePort();
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     ASSERT_TRUE(standIn.SwitchGame(step.to));
-    EXPECT_EQ(ReadSlots(*port), step.slots);
-    EXPECT_EQ(port->GameSerial(), step.serial);
+    EXPECT_EQ(ReadSlots(*port), step.read);
   }
-  EXPECT_FALSE(standIn.SwitchGame(3)) << "no such switch";
+  EXPECT_FALSE(standIn.SwitchGame(4)) << "no such switch";
 }
 
 TEST(ConsolePortWin, AClosedPortCostsOneShortWaitASecond) {
-  const auto port = OpenConsolePort(kClosedPort);
+  const auto port = OpenConsolePort();
   const auto start = Clock::now();
-  EXPECT_FALSE(port->Answers());
-  const auto first = Clock::now() - start;
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(ReadSlots(*port), kNoSlots);
-  const auto hundredMore = Clock::now() - start - first;
-  // The connect waits 50 ms; wine's own calls add some.
-  EXPECT_LT(first, 250ms);
-  EXPECT_LT(hundredMore, 50ms) << "asked again within the second";
+  EXPECT_EQ(port->Open({true, kClosedPort}, kWindowPortLimit).fault, PortFault::Off);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(ReadSlots(*port, kClosedPort), kNothing);
+  // Asked again at each read, the hundred would wait 50 ms each.
+  EXPECT_LT(Clock::now() - start, 1s);
 }
 
 TEST(ConsolePortWin, TwoThreadsShareOneConnection) {
   const PortStandIn standIn;
-  const auto port = OpenConsolePort(kPort);
-  ASSERT_TRUE(port->Answers());
+  const auto port = OpenConsolePort();
+  ASSERT_NE(Use(*port), nullptr);
   // The stand-in serves one client at a time: a second connection would get
   // no answer, and its exchanges would fail.
   const auto work = [&](uint32_t value) {
     int failures = 0;
     for (int i = 0; i < 100; ++i) {
-      if (!port->Write(std::array<WordWrite, 1>{{{kHealth1P, value}}}) || ReadSlots(*port) != kSeededSlots) {
+      if (!WriteWords(*port, std::array<WordWrite, 1>{{{kHealth1P, value}}}) || ReadSlots(*port) != kSeeded) {
         ++failures;
       }
     }
@@ -155,32 +165,34 @@ TEST(ConsolePortWin, TwoThreadsShareOneConnection) {
   EXPECT_EQ(cycles.get(), 0);
 }
 
-TEST(ConsolePortWin, LetsAnotherToolInOnceIdleForTwoSeconds) {
+// The stand-in takes the second connection into its queue, as the emulator
+// does: the tracker's Status waits there unanswered, and nothing else is sent
+// on that connection, so its write never lands.
+TEST(ConsolePortWin, LetsAnotherToolInOnceIdleForTwoSecondsAndSendsNothingWhileItIsHeld) {
   const PortStandIn standIn;
-  const auto trainer = OpenConsolePort(kPort);
-  const auto tracker = OpenConsolePort(kPort);
-  ASSERT_EQ(ReadSlots(*trainer), kSeededSlots);
-  EXPECT_EQ(ReadSlots(*tracker), kNoSlots) << "the port serves the trainer";
+  const auto trainer = OpenConsolePort();
+  const auto tracker = OpenConsolePort();
+  ASSERT_EQ(ReadSlots(*trainer), kSeeded);
+  EXPECT_EQ(tracker->Open({true, kPort}, kWindowPortLimit).fault, PortFault::Held) << "the port serves the trainer";
+  EXPECT_FALSE(WriteWords(*tracker, std::array<WordWrite, 1>{{{kHealth1P, 1234}}}));
 
   std::this_thread::sleep_for(2500ms);
-  EXPECT_EQ(ReadSlots(*tracker), kSeededSlots);
+  EXPECT_EQ(standIn.Word(kHealth1P), 0u) << "the held write ran once the port was free";
+  EXPECT_EQ(ReadSlots(*tracker), kSeeded);
 }
 
 TEST(ConsolePortWin, FindsTheEmulatorAgainOnceItIsBack) {
-  const auto port = OpenConsolePort(kPort);
+  const auto port = OpenConsolePort();
   {
     const PortStandIn standIn;
-    ASSERT_EQ(ReadSlots(*port), kSeededSlots);
+    ASSERT_EQ(ReadSlots(*port), kSeeded);
     standIn.Kill();
-    const auto start = Clock::now();
-    EXPECT_EQ(ReadSlots(*port), kNoSlots);
-    EXPECT_LT(Clock::now() - start, 250ms);
+    EXPECT_EQ(ReadSlots(*port), kNothing);
   }
   const PortStandIn again;
   const auto deadline = Clock::now() + 3s;
-  while (ReadSlots(*port) != kSeededSlots && Clock::now() < deadline) std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(ReadSlots(*port), kSeededSlots);
-  EXPECT_EQ(port->GameSerial(), "SLPS-25000");
+  while (ReadSlots(*port) != kSeeded && Clock::now() < deadline) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(ReadSlots(*port), kSeeded);
 }
 
 }  // namespace

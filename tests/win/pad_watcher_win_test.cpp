@@ -107,6 +107,7 @@ TEST(PadWatcher, ARecordingPostsWhatWasHeldAndFiresNothing) {
   pad.Hold(0, 0);
   AwaitReadings(pad);
   watcher.Record(receiver.Post(kRecorded));
+  AwaitReadings(pad, static_cast<LONG>(fake_pad::kPads) + 1);  // what is held at the first counts not
   pad.Hold(0, kBackA);
   const auto recorded = receiver.Next(kRecorded, kFirstReadingPatience);
   ASSERT_TRUE(recorded);

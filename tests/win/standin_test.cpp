@@ -97,6 +97,11 @@ TEST(StandInOptions, SetTheModeAndWordsAndRefuseAnythingElse) {
       {{"--serial", std::string_view(kLongestSerial)}, with([&](Options& o) { o.serial = kLongestSerial; })},
       {{"--serial", ""}, with([](Options& o) { o.serial = ""; })},
       {{"--pine-port", "65535"}, with([](Options& o) { o.port = 65535; })},
+      {{"--pine", "--pine-old", "--pine-slow", "300", "--pine-trickle", "90"}, with([](Options& o) {
+         o.port = 28011;
+         o.portStyle = {true, 300, 90};
+       })},
+      {{"--pine-slow", "-1"}, std::nullopt},
       {{"--pine-port", "0"}, std::nullopt},
       {{"--pine-port", "65536"}, std::nullopt},
       {{"--pine-port", "0x100"}, std::nullopt},

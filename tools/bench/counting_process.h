@@ -25,6 +25,7 @@ class CountingOpener final : public ProcessOpener {
  public:
   explicit CountingOpener(const ProcessOpener& inner) : inner_(inner) {}
   OpenedProcess Open(uint32_t processId) const override;
+  PortSettings PortSettingsOf(uint32_t processId) const override { return inner_.PortSettingsOf(processId); }
 
   // The calls since the last Take.
   CallCounts Take() const;

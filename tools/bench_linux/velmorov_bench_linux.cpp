@@ -3,7 +3,7 @@
 // port client. Runs against the Linux stand-in serving at the socket given.
 // Prints markdown table rows.
 //
-// Usage: velmorov_bench_linux SOCKET
+// Usage: velmorov_bench_linux RUNTIME_DIR   (the stand-in's socket is RUNTIME_DIR/pcsx2.sock)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include "emulator/emulator_process_linux.h"
 #include "emulator/memory_action.h"
 #include "emulator/process_list_linux.h"
+#include "emulator/port_client.h"
 #include "shell/layout.h"
 
 namespace {
@@ -27,40 +28,59 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 400;
 
-// The port as the trainer uses it, keeping the requests of the last round.
-class RecordingPort final : public ConsolePort {
+// A route of the port that keeps the requests sent through it.
+class RecordingRoute final : public ConsoleRoute {
  public:
-  explicit RecordingPort(const ConsolePort& port) : port_(port) {}
+  explicit RecordingRoute(std::shared_ptr<const ConsoleRoute> route) : route_(std::move(route)) {}
 
-  bool Answers() const override { return port_.Answers(); }
-  void Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values) const override {
+  std::optional<std::string> Read(std::span<const uint32_t> addresses,
+                                  std::span<std::optional<uint32_t>> values) const override {
     reads.emplace_back(addresses.begin(), addresses.end());
-    port_.Read(addresses, values);
+    return route_->Read(addresses, values);
   }
   bool Write(std::span<const WordWrite> words) const override {
     writes.emplace_back(words.begin(), words.end());
-    return port_.Write(words);
+    return route_->Write(words);
   }
-  std::optional<std::string> GameSerial() const override { return port_.GameSerial(); }
 
-  // The same requests, made on the port itself.
+  // The same requests, made on the port's own route.
   void Replay() const {
     for (const auto& addresses : reads) {
       std::vector<std::optional<uint32_t>> values(addresses.size());
-      port_.Read(addresses, values);
+      route_->Read(addresses, values);
     }
-    for (const auto& words : writes) port_.Write(words);
-  }
-  void Forget() const {
-    reads.clear();
-    writes.clear();
+    for (const auto& words : writes) route_->Write(words);
   }
 
   mutable std::vector<std::vector<uint32_t>> reads;
   mutable std::vector<std::vector<WordWrite>> writes;
 
  private:
-  const ConsolePort& port_;
+  std::shared_ptr<const ConsoleRoute> route_;
+};
+
+// The port as the trainer uses it, keeping the requests of the last use.
+class RecordingPort final : public ConsolePort {
+ public:
+  explicit RecordingPort(ConsolePort& port) : port_(port) {}
+
+  PortAccess Open(const PortSettings& settings, Clock::duration limit) override {
+    PortAccess access = port_.Open(settings, limit);
+    if (access.route) {
+      last_ = std::make_shared<RecordingRoute>(std::move(access.route));
+      access.route = last_;
+    }
+    return access;
+  }
+  void Replay() const {
+    if (last_) last_->Replay();
+  }
+  size_t Requests() const { return last_ ? last_->reads.size() + last_->writes.size() : 0; }
+  void Forget() { last_.reset(); }
+
+ private:
+  ConsolePort& port_;
+  std::shared_ptr<RecordingRoute> last_;
 };
 
 double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
@@ -80,7 +100,7 @@ double Timed(Work work) {
 // Measures the work and its bare requests in turns, so that a busy moment
 // of the machine falls on both alike.
 template <typename Work>
-std::pair<double, double> AgainstBare(const RecordingPort& port, Work work) {
+std::pair<double, double> AgainstBare(RecordingPort& port, Work work) {
   std::vector<double> worked, bare;
   for (int round = 0; round < kRounds; ++round) {
     port.Forget();
@@ -110,11 +130,11 @@ TakenAction Taken(RowId row) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "Usage: velmorov_bench_linux SOCKET\n");
+    std::fprintf(stderr, "Usage: velmorov_bench_linux RUNTIME_DIR\n");
     return 2;
   }
-  const std::unique_ptr<ConsolePort> socketPort = OpenConsolePort({argv[1]});
-  const RecordingPort port(*socketPort);
+  const std::unique_ptr<ConsolePort> socketPort = OpenConsolePort(std::string(argv[1]));
+  RecordingPort port(*socketPort);
   const ProcProcessSource processes;
   const WatchingProcessOpener opener;
   EmulatorAttachment emulator(processes, opener, &port);
@@ -126,7 +146,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto [press, pressBare] = AgainstBare(port, [&] { RunTakenAction(emulator, fullHealth); });
-  const size_t pressRequests = port.reads.size() + port.writes.size();
+  const size_t pressRequests = port.Requests();
   LockTable locks;
   // Rows on the same word share a lock: as many rows as make 10 locks.
   for (const RowId row : rows) {
@@ -138,6 +158,6 @@ int main(int argc, char** argv) {
               pressRequests, press, pressBare, press / pressBare);
   std::printf("| lock cycle with %zu locks on one record through the port / its %zu requests made bare | "
               "%.3f / %.3f ms: %.2f × (goal 1.1) |\n",
-              locks.Count(), port.reads.size() + port.writes.size(), cycle, cycleBare, cycle / cycleBare);
+              locks.Count(), port.Requests(), cycle, cycleBare, cycle / cycleBare);
   return 0;
 }

@@ -3,7 +3,8 @@
 // an optional game loop that wears health down, and the IPC port on a Unix
 // socket. Tests and the run command start it in place of the emulator and
 // steer it through its standard input, one command a line:
-//   game none | game the | game another   the game the port reports
+//   game none | game the | game another | game pause
+//                                         the game the port reports
 //   port off | port on                    the port goes away or comes back
 //   lowest N                              prints player N's lowest health
 //                                         since the last ask, or "none"
@@ -153,6 +154,7 @@ std::optional<GameSwitch> SwitchNamed(std::string_view name) {
   if (name == "none") return GameSwitch::NoGame;
   if (name == "the") return GameSwitch::TheGame;
   if (name == "another") return GameSwitch::AnotherGame;
+  if (name == "pause") return GameSwitch::Pause;
   return std::nullopt;
 }
 
@@ -174,11 +176,12 @@ int main(int argc, char** argv) {
   SeedConsole(memory, options);
   std::optional<GameLoop> loop;
   if (options.damage) loop.emplace(memory, *options.damage);
-  const PortGame commandLine{options.gameRuns, options.serial};
+  const PortGame commandLine{options.gameRuns ? velmorov::EmulatorStatus::Running : velmorov::EmulatorStatus::ShutDown,
+                             options.serial};
   PortGame game = commandLine;
   std::unique_ptr<UnixPortListener> port;
   if (parsed->socket) {
-    port = UnixPortListener::Start(memory, game, *parsed->socket);
+    port = UnixPortListener::Start(memory, game, options.portStyle, *parsed->socket);
     if (!port) {
       std::cerr << "The IPC port's socket cannot be made at " << *parsed->socket << ".\n";
       return 1;
@@ -189,13 +192,13 @@ int main(int argc, char** argv) {
     const std::string_view command(line);
     if (command.starts_with("game ")) {
       if (const auto to = SwitchNamed(command.substr(5))) {
-        game = SwitchedGame(commandLine, *to);
+        game = SwitchedGame(game, commandLine, *to);
         if (port) port->SetGame(game);
       }
     } else if (command == "port off") {
       port.reset();
     } else if (command == "port on" && parsed->socket && !port) {
-      port = UnixPortListener::Start(memory, game, *parsed->socket);
+      port = UnixPortListener::Start(memory, game, options.portStyle, *parsed->socket);
     } else if (command.starts_with("lowest ") && command.size() == 8) {
       const size_t player = static_cast<size_t>(command[7] - '0');
       const std::optional<int32_t> lowest =

@@ -64,7 +64,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   }
   std::unique_ptr<PortListener> port;
   if (options->port) {
-    port = PortListener::Start(memory, {options->gameRuns, options->serial}, *options->port);
+    const PortGame game{options->gameRuns ? velmorov::EmulatorStatus::Running : velmorov::EmulatorStatus::ShutDown,
+                        options->serial};
+    port = PortListener::Start(memory, game, options->portStyle, *options->port);
     if (!port) return Fail("The IPC port cannot be opened: another program may listen on it.", 1);
   }
   const std::optional<int> exitCode = RunStandInWindow(

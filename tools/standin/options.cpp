@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "emulator/port_messages.h"
 
 namespace velmorov::standin {
 
@@ -23,7 +22,11 @@ const std::string_view kUsage =
     "--damage N: a game loop that takes N health from each player 60 times a second (none)\n"
     "--pine: serve the emulator's IPC port on 127.0.0.1:28011; --pine-port N: on port N\n"
     "--no-game: no game runs, so the port fails every request that reads or writes memory\n"
-    "--serial TEXT: the game's serial the port reports (SLPS-25000)";
+    "--serial TEXT: the game's serial the port reports (SLPS-25000)\n"
+    "--pine-old: the port as builds before March 2021 serve it: no serial or Status command, the connection "
+    "closed after every reply\n"
+    "--pine-slow N: every reply of the port N ms late\n"
+    "--pine-trickle N: the port sends a reply's bytes one at a time, N ms apart";
 
 namespace {
 
@@ -44,6 +47,8 @@ constexpr WordOption kWordOptions[] = {
     {"--mode", Number::Decimal, [](Options& o, uint32_t word) { o.thirdPlayerMode = word; }},
     {"--damage", Number::Count, [](Options& o, uint32_t word) { o.damage = word; }},
     {"--pine-port", Number::Port, [](Options& o, uint32_t word) { o.port = static_cast<uint16_t>(word); }},
+    {"--pine-slow", Number::Count, [](Options& o, uint32_t word) { o.portStyle.replyDelay = word; }},
+    {"--pine-trickle", Number::Count, [](Options& o, uint32_t word) { o.portStyle.byteGap = word; }},
 };
 
 // An option that stands alone.
@@ -58,6 +63,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--unexported", [](Options& o) { o.memory = MemoryMode::Unexported; }},
     {"--pine", [](Options& o) { o.port = kDefaultPortNumber; }},
     {"--no-game", [](Options& o) { o.gameRuns = false; }},
+    {"--pine-old", [](Options& o) { o.portStyle.old = true; }},
 };
 
 constexpr std::string_view kSerialOption = "--serial";

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "standin/port_server.h"
+
 namespace velmorov::standin {
 
 enum class MemoryMode : uint8_t {
@@ -36,6 +38,7 @@ struct Options {
   // Whether a game runs: without one the port fails every memory command.
   bool gameRuns = true;
   std::string serial = "SLPS-25000";
+  PortStyle portStyle;
 
   bool operator==(const Options&) const = default;
 };

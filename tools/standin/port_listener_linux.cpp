@@ -13,15 +13,6 @@ namespace velmorov::standin {
 
 namespace {
 
-bool ReceiveAll(int socket, std::span<std::byte> into) {
-  while (!into.empty()) {
-    const ssize_t got = recv(socket, into.data(), into.size(), 0);
-    if (got <= 0) return false;
-    into = into.subspan(static_cast<size_t>(got));
-  }
-  return true;
-}
-
 bool SendAll(int socket, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
     const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -50,11 +41,11 @@ int Listen(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<UnixPortListener> UnixPortListener::Start(const GuestMemory& memory, PortGame game,
+std::unique_ptr<UnixPortListener> UnixPortListener::Start(const GuestMemory& memory, PortGame game, PortStyle style,
                                                           std::string path) {
   const int listener = Listen(path);
   if (listener < 0) return nullptr;
-  std::unique_ptr<UnixPortListener> port(new UnixPortListener(memory, std::move(game), std::move(path), listener));
+  std::unique_ptr<UnixPortListener> port(new UnixPortListener(memory, std::move(game), style, std::move(path), listener));
   port->thread_ = std::thread(&UnixPortListener::Run, port.get());
   return port;
 }
@@ -96,9 +87,9 @@ void UnixPortListener::Run() {
       }
       client_ = client;
     }
-    const PortStream stream{[client](std::span<std::byte> into) { return ReceiveAll(client, into); },
+    const PortStream stream{[client](std::span<std::byte> into) -> long { return recv(client, into.data(), into.size(), 0); },
                             [client](std::span<const std::byte> bytes) { return SendAll(client, bytes); }};
-    ServePortClient(stream, memory_, [this] { return Game(); });
+    ServePortClient(stream, memory_, [this] { return Game(); }, style_);
     const std::lock_guard lock(mutex_);
     client_ = -1;
     close(client);

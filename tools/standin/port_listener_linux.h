@@ -15,7 +15,8 @@ namespace velmorov::standin {
 class UnixPortListener {
  public:
   // Null when the socket cannot be made there.
-  static std::unique_ptr<UnixPortListener> Start(const GuestMemory& memory, PortGame game, std::string path);
+  static std::unique_ptr<UnixPortListener> Start(const GuestMemory& memory, PortGame game, PortStyle style,
+                                                 std::string path);
   // Closes the socket and any connection, removes the socket's file and
   // waits for the thread: the port is gone, as when the emulator quits.
   ~UnixPortListener();
@@ -28,13 +29,14 @@ class UnixPortListener {
   void SetGame(PortGame game);
 
  private:
-  UnixPortListener(const GuestMemory& memory, PortGame game, std::string path, int listener)
-      : memory_(memory), game_(std::move(game)), path_(std::move(path)), listener_(listener) {}
+  UnixPortListener(const GuestMemory& memory, PortGame game, PortStyle style, std::string path, int listener)
+      : memory_(memory), game_(std::move(game)), style_(style), path_(std::move(path)), listener_(listener) {}
 
   void Run();
 
   GuestMemory memory_;
   PortGame game_;
+  const PortStyle style_;
   const std::string path_;
   const int listener_;
   mutable std::mutex mutex_;  // guards game_, client_ and stopping_

@@ -1,21 +1,18 @@
 #include "standin/port_listener_win.h"
 
+#include <algorithm>
 #include <span>
 
 #include "standin/port_session.h"
+#include <vector>
 
 namespace velmorov::standin {
 
 namespace {
 
-bool ReceiveAll(SOCKET socket, std::span<std::byte> into) {
-  while (!into.empty()) {
-    const int got = recv(socket, reinterpret_cast<char*>(into.data()), static_cast<int>(into.size()), 0);
-    if (got <= 0) return false;
-    into = into.subspan(static_cast<size_t>(got));
-  }
-  return true;
-}
+// Reads in pieces no longer than this: wine slows down on a recv into a
+// buffer as long as the longest request.
+constexpr size_t kPiece = 64 * 1024;
 
 bool SendAll(SOCKET socket, std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
@@ -43,7 +40,8 @@ SOCKET Listen(uint16_t portNumber) {
 
 }  // namespace
 
-std::unique_ptr<PortListener> PortListener::Start(const GuestMemory& memory, PortGame game, uint16_t portNumber) {
+std::unique_ptr<PortListener> PortListener::Start(const GuestMemory& memory, PortGame game, PortStyle style,
+                                                 uint16_t portNumber) {
   WSADATA data{};
   if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return nullptr;
   const SOCKET listener = Listen(portNumber);
@@ -51,7 +49,7 @@ std::unique_ptr<PortListener> PortListener::Start(const GuestMemory& memory, Por
     WSACleanup();
     return nullptr;
   }
-  std::unique_ptr<PortListener> port(new PortListener(memory, std::move(game), portNumber, listener));
+  std::unique_ptr<PortListener> port(new PortListener(memory, std::move(game), style, portNumber, listener));
   port->thread_ = std::thread(&PortListener::Run, port.get());
   return port;
 }
@@ -75,7 +73,7 @@ PortGame PortListener::Game() const {
 
 void PortListener::Switch(GameSwitch to) {
   const std::lock_guard lock(mutex_);
-  game_ = SwitchedGame(commandLine_, to);
+  game_ = SwitchedGame(game_, commandLine_, to);
 }
 
 // Like the emulator, one client at a time: the next is accepted only once
@@ -100,9 +98,12 @@ void PortListener::Run() {
 }
 
 void PortListener::Serve(SOCKET client) const {
-  const PortStream stream{[client](std::span<std::byte> into) { return ReceiveAll(client, into); },
-                          [client](std::span<const std::byte> bytes) { return SendAll(client, bytes); }};
-  ServePortClient(stream, memory_, [this] { return Game(); });
+  const PortStream stream{
+      [client](std::span<std::byte> into) -> long {
+        return recv(client, reinterpret_cast<char*>(into.data()), static_cast<int>(std::min(kPiece, into.size())), 0);
+      },
+      [client](std::span<const std::byte> bytes) { return SendAll(client, bytes); }};
+  ServePortClient(stream, memory_, [this] { return Game(); }, style_);
 }
 
 }  // namespace velmorov::standin

@@ -1,14 +1,17 @@
 #include "standin/port_server.h"
 
-#include <optional>
 #include <string_view>
 #include <utility>
-
-#include "emulator/port_messages.h"
 
 namespace velmorov::standin {
 
 namespace {
+
+uint32_t WordAt(std::span<const std::byte> bytes) {
+  uint32_t word = 0;
+  for (size_t i = 4; i-- > 0;) word = word << 8 | std::to_integer<uint32_t>(bytes[i]);
+  return word;
+}
 
 // Reads the request's fields in order, each checked against its end.
 class RequestReader {
@@ -24,8 +27,7 @@ class RequestReader {
 
   std::optional<uint32_t> Word() {
     if (bytes_.size() - at_ < 4) return std::nullopt;
-    uint32_t word = 0;
-    for (size_t i = 4; i-- > 0;) word = word << 8 | std::to_integer<uint32_t>(bytes_[at_ + i]);
+    const uint32_t word = WordAt(bytes_.subspan(at_, 4));
     at_ += 4;
     return word;
   }
@@ -60,75 +62,61 @@ class ReplyWriter {
   std::vector<std::byte> bytes_;
 };
 
-struct Command {
-  PortOpcode opcode;
-  uint32_t address = 0;
-  uint32_t value = 0;
-};
-
-// The request's commands, once every one is whole and can be carried out.
-std::optional<std::vector<Command>> CommandsOf(const GuestMemory& memory, const PortGame& game,
-                                               std::span<const std::byte> request) {
-  RequestReader read(request);
-  if (read.Word() != request.size()) return std::nullopt;
-  std::vector<Command> commands;
-  while (!read.AtEnd()) {
-    Command command{static_cast<PortOpcode>(*read.Byte())};
-    switch (command.opcode) {
-      case PortOpcode::Read32:
-      case PortOpcode::Write32: {
-        const std::optional<uint32_t> address = read.Word();
-        const std::optional<uint32_t> value = command.opcode == PortOpcode::Write32 ? read.Word() : 0;
-        if (!address || !value || !game.runs || !memory.Read(*address)) return std::nullopt;
-        command.address = *address;
-        command.value = *value;
-        break;
-      }
-      case PortOpcode::GameSerial:
-        if (!game.runs) return std::nullopt;
-        break;
-      case PortOpcode::Status:
-        break;
-      default:
-        return std::nullopt;
-    }
-    commands.push_back(command);
-  }
-  return commands;
-}
+std::vector<std::byte> Failure() { return {std::byte{5}, std::byte{0}, std::byte{0}, std::byte{0}, kPortFailed}; }
 
 }  // namespace
 
-PortGame SwitchedGame(const PortGame& commandLine, GameSwitch to) {
+PortGame SwitchedGame(const PortGame& now, const PortGame& commandLine, GameSwitch to) {
   constexpr std::string_view kAnother = "SLUS-20001", kOtherwise = "SLUS-20002";
   switch (to) {
-    case GameSwitch::NoGame: return {false, commandLine.serial};
-    case GameSwitch::TheGame: return {true, commandLine.serial};
+    case GameSwitch::NoGame: return {EmulatorStatus::ShutDown, commandLine.serial};
+    case GameSwitch::TheGame: return {EmulatorStatus::Running, commandLine.serial};
     case GameSwitch::AnotherGame:
-      return {true, std::string(commandLine.serial == kAnother ? kOtherwise : kAnother)};
+      return {EmulatorStatus::Running, std::string(commandLine.serial == kAnother ? kOtherwise : kAnother)};
+    case GameSwitch::Pause:
+      if (now.status == EmulatorStatus::ShutDown) return now;
+      return {EmulatorStatus::Paused, now.serial};
   }
-  return commandLine;
+  return now;
+}
+
+std::optional<uint32_t> RequestLength(std::span<const std::byte, 4> head) {
+  const uint32_t length = WordAt(head);
+  if (length < kShortestRequest || length > kLongestRequest) return std::nullopt;
+  return length;
 }
 
 std::vector<std::byte> AnswerPortRequest(const GuestMemory& memory, const PortGame& game,
-                                         std::span<const std::byte> request) {
-  const std::optional<std::vector<Command>> commands = CommandsOf(memory, game, request);
-  if (!commands) return {std::byte{5}, std::byte{0}, std::byte{0}, std::byte{0}, kPortFailed};
+                                         std::span<const std::byte> request, bool old) {
+  RequestReader read(request);
+  if (read.Word() != request.size()) return Failure();
+  const bool loaded = game.status != EmulatorStatus::ShutDown;
   ReplyWriter reply;
-  for (const Command& command : *commands) {
-    switch (command.opcode) {
-      case PortOpcode::Read32:
-        reply.Word(*memory.Read(command.address));
+  while (!read.AtEnd()) {
+    switch (static_cast<PortOpcode>(*read.Byte())) {
+      case PortOpcode::Read32: {
+        const std::optional<uint32_t> address = read.Word();
+        if (!address || !loaded) return Failure();
+        reply.Word(memory.Read(*address).value_or(0));
         break;
-      case PortOpcode::Write32:
-        memory.Write(command.address, command.value);
+      }
+      case PortOpcode::Write32: {
+        const std::optional<uint32_t> address = read.Word();
+        const std::optional<uint32_t> value = read.Word();
+        if (!address || !value || !loaded) return Failure();
+        memory.Write(*address, *value);
         break;
+      }
       case PortOpcode::GameSerial:
+        if (old || !loaded) return Failure();
         reply.Text(game.serial);
         break;
       case PortOpcode::Status:
-        reply.Word(static_cast<uint32_t>(game.runs ? EmulatorStatus::Running : EmulatorStatus::ShutDown));
+        if (old) return Failure();
+        reply.Word(static_cast<uint32_t>(game.status));
         break;
+      default:
+        return Failure();
     }
   }
   return std::move(reply).Finish();

@@ -17,14 +17,15 @@ inline constexpr LPARAM kKeepLowest = 0;
 inline constexpr LPARAM kResetLowest = 1;
 inline constexpr LRESULT kNoHealthSeen = -1;
 
-// Switches the game the IPC port reports, as a user stops or starts one in
-// the emulator; the console memory stays as it is.
-//   wParam: kNoGame, kTheGame (the one --serial names) or kAnotherGame (one
-//           with another serial)
+// Switches the game the IPC port reports, as a user stops, starts or pauses
+// one in the emulator; the console memory stays as it is.
+//   wParam: kNoGame, kTheGame (the one --serial names, running), kAnotherGame
+//           (one with another serial) or kPauseGame (the game there is, paused)
 // TRUE once switched; FALSE without the port or for another wParam.
 inline constexpr UINT kSwitchGameMessage = WM_APP + 2;
 inline constexpr WPARAM kNoGame = 0;
 inline constexpr WPARAM kTheGame = 1;
 inline constexpr WPARAM kAnotherGame = 2;
+inline constexpr WPARAM kPauseGame = 3;
 
 }  // namespace velmorov::standin

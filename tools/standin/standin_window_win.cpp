@@ -110,7 +110,11 @@ std::string StatusText(const StandInView& view) {
   if (view.port) {
     const PortGame game = view.port->Game();
     status += " IPC port 127.0.0.1:" + std::to_string(view.port->number()) + ": ";
-    status += game.runs ? "game " + game.serial + "." : "no game runs.";
+    switch (game.status) {
+      case velmorov::EmulatorStatus::Running: status += "game " + game.serial + "."; break;
+      case velmorov::EmulatorStatus::Paused: status += "game " + game.serial + ", paused."; break;
+      case velmorov::EmulatorStatus::ShutDown: status += "no game runs."; break;
+    }
   }
   return status;
 }
@@ -332,7 +336,8 @@ LRESULT StandInWindow::OnLowestHealth(WPARAM player, LPARAM reset) const {
 
 LRESULT StandInWindow::OnSwitchGame(WPARAM to) const {
   constexpr std::array kSwitches{std::pair{kNoGame, GameSwitch::NoGame}, std::pair{kTheGame, GameSwitch::TheGame},
-                                 std::pair{kAnotherGame, GameSwitch::AnotherGame}};
+                                 std::pair{kAnotherGame, GameSwitch::AnotherGame},
+                                 std::pair{kPauseGame, GameSwitch::Pause}};
   const auto found = std::ranges::find(kSwitches, to, &std::pair<WPARAM, GameSwitch>::first);
   if (!view_.port || found == kSwitches.end()) return FALSE;
   view_.port->Switch(found->second);

@@ -11,8 +11,6 @@
 
 #include "emulator/console_port_linux.h"
 #include "emulator/emulator_process_linux.h"
-#include "emulator/port_messages.h"
-#include "emulator/port_socket_paths.h"
 #include "emulator/process_list_linux.h"
 #include "shell/linux/display_scale_linux.h"
 #include "shell/linux/embedded_font.h"
@@ -97,11 +95,10 @@ void ReportEmulatorAtStartup(TrainerWindow& menu, const ProcessSource& processes
   }
 }
 
-std::vector<std::string> SocketPaths() {
+std::optional<std::string> RuntimeDir() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::optional<std::string_view> runtimeDir;
-  if (runtime && *runtime) runtimeDir = runtime;
-  return PortSocketPaths({runtimeDir, kDefaultPortNumber, kDefaultPortNumber});
+  if (!runtime || !*runtime) return std::nullopt;
+  return runtime;
 }
 
 int Run() {
@@ -127,7 +124,7 @@ int Run() {
 
   const ProcProcessSource processes;
   const WatchingProcessOpener opener;
-  const std::unique_ptr<ConsolePort> port = OpenConsolePort(SocketPaths());
+  const std::unique_ptr<ConsolePort> port = OpenConsolePort(RuntimeDir());
   EmulatorAttachment emulator(processes, opener, port.get());
   LockTable locks;
   // Ends before the attachment and the locks it uses.

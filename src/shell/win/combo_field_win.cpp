@@ -25,38 +25,36 @@ void SetText(HWND control, std::string_view text) { SetWindowTextW(control, Utf8
 
 }  // namespace
 
-ComboField::ComboField(Hotkeys& hotkeys, RowId row) : hotkeys_(hotkeys), row_(row) {
-  if (const ComboBinding* current = hotkeys_.ComboOfRow(row_)) chosen_ = current->combo;
+ComboField::ComboField(PadCombos& combos, RowId row) : combos_(combos), row_(row) {
+  if (const ComboBinding* current = combos_.OfRow(row_)) chosen_ = current->combo;
 }
-
-ComboField::~ComboField() { StopRecording(); }
 
 void ComboField::Attach(HWND dialog, HWND label, HWND box, HWND button, UINT recorded) {
   dialog_ = dialog;
   box_ = box;
   recorded_ = recorded;
-  const BOOL available = hotkeys_.PadsAvailable() ? TRUE : FALSE;
+  const BOOL available = combos_.PadsAvailable() ? TRUE : FALSE;
   for (const HWND control : {label, box, button}) EnableWindow(control, available);
   Show();
 }
 
 void ComboField::Show() const {
-  if (!hotkeys_.PadsAvailable()) return SetText(box_, kNoPadSupport);
+  if (!combos_.PadsAvailable()) return SetText(box_, kNoPadSupport);
   if (recording_) return SetText(box_, kHoldButtons);
   SetText(box_, chosen_ ? ComboName(chosen_) : std::string(kNoCombo));
 }
 
 void ComboField::StartRecording() {
-  if (!hotkeys_.PadsAvailable()) return;
+  if (!combos_.PadsAvailable()) return;
   recording_ = true;
-  hotkeys_.RecordCombo({dialog_, recorded_});
+  combos_.Record({dialog_, recorded_});
   Show();
 }
 
 void ComboField::StopRecording() {
   if (!recording_) return;
   recording_ = false;
-  hotkeys_.RecordCombo({});
+  combos_.Record({});
 }
 
 // A result that comes after the recording was ended here is stale.
@@ -66,7 +64,7 @@ void ComboField::OnRecorded(WPARAM state, LPARAM combo) {
   Show();
   if (static_cast<Recording>(state) != Recording::Recorded) return;
   const auto buttons = static_cast<PadButtons>(combo);
-  if (const ComboRefusal refusal = hotkeys_.CheckCombo(row_, buttons); refusal != ComboRefusal::None) {
+  if (const ComboRefusal refusal = combos_.Check(row_, buttons); refusal != ComboRefusal::None) {
     ShowMessageBox(dialog_, RefusalText(refusal));
     return;
   }
@@ -75,7 +73,7 @@ void ComboField::OnRecorded(WPARAM state, LPARAM combo) {
 }
 
 ComboRefusal ComboField::CheckChosen() const {
-  const ComboRefusal refusal = chosen_ ? hotkeys_.CheckCombo(row_, chosen_) : ComboRefusal::None;
+  const ComboRefusal refusal = chosen_ ? combos_.Check(row_, chosen_) : ComboRefusal::None;
   if (refusal != ComboRefusal::None) ShowMessageBox(dialog_, RefusalText(refusal));
   return refusal;
 }

@@ -5,16 +5,16 @@
 #include <windows.h>
 
 #include "actions/combo_table.h"
-#include "shell/win/hotkeys_win.h"
+#include "shell/win/pad_combos_win.h"
 
 namespace velmorov {
 
 class ComboField {
  public:
   // The row's combo, if it has one, until a recording replaces it.
-  ComboField(Hotkeys& hotkeys, RowId row);
+  ComboField(PadCombos& combos, RowId row);
   // Ends a recording still under way.
-  ~ComboField();
+  ~ComboField() { StopRecording(); }
   ComboField(const ComboField&) = delete;
   ComboField& operator=(const ComboField&) = delete;
 
@@ -31,12 +31,14 @@ class ComboField {
   ComboRefusal CheckChosen() const;
   // The combo to set at 确定; 0 to clear the row's.
   PadButtons Chosen() const { return chosen_; }
+  // Ends a recording still under way: the window goes, and the result would
+  // reach no window while no combo fires.
+  void StopRecording();
 
  private:
   void Show() const;
-  void StopRecording();
 
-  Hotkeys& hotkeys_;
+  PadCombos& combos_;
   const RowId row_;
   PadButtons chosen_ = 0;  // 0: none
   bool recording_ = false;

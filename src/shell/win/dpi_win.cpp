@@ -27,6 +27,12 @@ UINT WindowDpi(HWND window) {
   return dpi ? dpi : SystemDpi();
 }
 
+void SizeForDpi(HWND window, SIZE designSize, UINT dpi) {
+  if (dpi == kDesignDpi) return;
+  SetWindowPos(window, nullptr, 0, 0, ScaleToDpi(designSize.cx, dpi), ScaleToDpi(designSize.cy, dpi),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 UniqueFont MessageFontForDpi(UINT dpi) {
   using ParametersForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
   static const auto parametersForDpi = User32Function<ParametersForDpiFn>("SystemParametersInfoForDpi");

@@ -15,6 +15,10 @@ UINT WindowDpi(HWND window);
 
 inline int ScaleToDpi(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), kDesignDpi); }
 
+// Gives a window made at its outer size at 96 DPI that size at its own DPI,
+// where it stands.
+void SizeForDpi(HWND window, SIZE designSize, UINT dpi);
+
 // The system's message font at the given DPI.
 UniqueFont MessageFontForDpi(UINT dpi);
 

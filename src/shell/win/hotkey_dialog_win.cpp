@@ -92,7 +92,7 @@ WPARAM ToControl(Hotkey key) {
 class HotkeyDialog : public WindowBase<HotkeyDialog, WindowObject::OwnedByCaller> {
  public:
   HotkeyDialog(const App& app, RowId row, WindowUi& ownerUi)
-      : app_(app), row_(row), ownerUi_(ownerUi), combo_(app.hotkeys, row) {}
+      : app_(app), row_(row), ownerUi_(ownerUi), combo_(app.hotkeys.combos(), row) {}
 
   HWND Create(HWND owner);
   // Why no key was set, for the owner to show once the window has gone: a
@@ -125,11 +125,12 @@ HWND HotkeyDialog::Create(HWND owner) {
   RegisterWindowClass(app_.instance, kClassName, ButtonFaceBrush());
   RECT place{};
   GetWindowRect(owner, &place);
-  const UINT dpi = WindowDpi(owner);
+  // Placed by the owner's DPI, sized by its own once it has one (OnCreate):
+  // the two differ where the owner spans monitors of two DPIs.
+  const UINT ownerDpi = WindowDpi(owner);
   return CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, Utf8ToWide(kTitle).c_str(),
-                         WS_POPUP | WS_CAPTION | WS_SYSMENU, place.left + ScaleToDpi(40, dpi),
-                         place.top + ScaleToDpi(40, dpi), ScaleToDpi(kWidth, dpi), ScaleToDpi(kHeight, dpi), owner,
-                         nullptr, app_.instance, this);
+                         WS_POPUP | WS_CAPTION | WS_SYSMENU, place.left + ScaleToDpi(40, ownerDpi),
+                         place.top + ScaleToDpi(40, ownerDpi), kWidth, kHeight, owner, nullptr, app_.instance, this);
 }
 
 std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -144,6 +145,7 @@ std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM l
       if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
       return 0;
     case WM_CLOSE: Close(); return 0;
+    case WM_DESTROY: combo_.StopRecording(); return 0;
     case kComboRecorded: combo_.OnRecorded(wParam, lParam); return 0;
     default: return std::nullopt;
   }
@@ -156,8 +158,10 @@ bool HotkeyDialog::OnCreate() {
                                        app_.instance, nullptr);
     if (!child) return false;
   }
-  ApplyLayout(WindowDpi(window_));
-  const KeyBinding* current = app_.hotkeys.OfRow(row_);
+  const UINT dpi = WindowDpi(window_);
+  SizeForDpi(window_, {kWidth, kHeight}, dpi);
+  ApplyLayout(dpi);
+  const KeyBinding* current = app_.hotkeys.keys().OfRow(row_);
   const bool locks = current && current->action == KeyAction::ToggleLock;
   CheckRadioButton(window_, kPressChoice, kLockChoice, locks ? kLockChoice : kPressChoice);
   EnableWindow(GetDlgItem(window_, kLockChoice), app_.locksAvailable);
@@ -196,8 +200,8 @@ void HotkeyDialog::OnCommand(int id) {
     case IDCANCEL: Close(); return;
     case kRecordCombo: combo_.StartRecording(); return;
     case kClear:
-      app_.hotkeys.Clear(row_);
-      app_.hotkeys.ClearCombo(row_);
+      app_.hotkeys.keys().Clear(row_);
+      app_.hotkeys.combos().Clear(row_);
       Close();
       return;
     default: return;
@@ -225,15 +229,15 @@ void HotkeyDialog::OnOk() {
   const bool locks = IsDlgButtonChecked(window_, kLockChoice) == BST_CHECKED;
   const KeyAction does = locks ? KeyAction::ToggleLock : KeyAction::Press;
   if (key.virtualKey == 0) {
-    app_.hotkeys.Clear(row_);
-  } else if (!app_.hotkeys.Set(row_, key, does, *taken)) {
+    app_.hotkeys.keys().Clear(row_);
+  } else if (!app_.hotkeys.keys().Set(row_, key, does, *taken)) {
     ShowMessageBox(window_, kKeyTaken);  // the window stays for another key
     return;
   }
   if (combo != 0) {
-    app_.hotkeys.SetCombo(row_, combo, does, *taken);
+    app_.hotkeys.combos().Set(row_, combo, does, *taken);
   } else {
-    app_.hotkeys.ClearCombo(row_);
+    app_.hotkeys.combos().Clear(row_);
   }
   Close();
 }

@@ -32,6 +32,7 @@ void PadWatcher::Order(Change change) {
   {
     const std::lock_guard lock(mutex_);
     change(orders_);
+    ++orders_.revision;
   }
   if (changed_) SetEvent(changed_.get());
 }
@@ -47,15 +48,17 @@ void PadWatcher::Record(PadPost done) {
   });
 }
 
-PadWatcher::Orders PadWatcher::Copy() {
+void PadWatcher::Follow(Orders& copy) {
   const std::lock_guard lock(mutex_);
-  return orders_;
+  if (copy.revision != orders_.revision) copy = orders_;
 }
 
 // Unless the window thread has asked for another recording meanwhile.
 void PadWatcher::EndRecording(unsigned number) {
   const std::lock_guard lock(mutex_);
-  if (orders_.recordingNumber == number) orders_.recording = {};
+  if (orders_.recordingNumber != number) return;
+  orders_.recording = {};
+  ++orders_.revision;
 }
 
 DWORD WINAPI PadWatcher::ThreadMain(LPVOID self) {
@@ -66,8 +69,8 @@ DWORD WINAPI PadWatcher::ThreadMain(LPVOID self) {
 bool PadWatcher::Orders::Any() const { return recording.window || !combos.empty(); }
 
 // Sleeps on the two events alone while nothing is asked; false once stopped.
-bool PadWatcher::WaitForOrders() {
-  while (!Copy().Any()) {
+bool PadWatcher::WaitForOrders(Orders& orders) {
+  for (Follow(orders); !orders.Any(); Follow(orders)) {
     const std::array<HANDLE, 2> events{stop_.get(), changed_.get()};
     if (WaitForMultipleObjects(2, events.data(), FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return false;
   }
@@ -86,13 +89,14 @@ void PadWatcher::Run() {
   ComboWatcher watcher;
   std::optional<ComboRecorder> recorder;
   unsigned recordingNumber = 0;
+  Orders orders;
   for (;;) {
     resolution.Lower();
     watcher.Forget();
-    if (!WaitForOrders()) return;
+    if (!WaitForOrders(orders)) return;
     resolution.Raise();
     auto deadline = Clock::now();
-    for (Orders orders = Copy(); orders.Any(); orders = Copy()) {
+    for (; orders.Any(); Follow(orders)) {
       try {
         if (!orders.recording.window) {
           recorder.reset();

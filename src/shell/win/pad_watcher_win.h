@@ -51,17 +51,19 @@ class PadWatcher {
     std::vector<WatchedCombo> combos;
     PadPost recording;  // no window: none
     unsigned recordingNumber = 0;
+    unsigned revision = 0;  // counts every change, so that the pad thread copies only changes
 
     bool Any() const;
   };
 
   static DWORD WINAPI ThreadMain(LPVOID self);
-  bool WaitForOrders();
+  bool WaitForOrders(Orders& orders);
   void Run();
   void Record(ComboRecorder& recorder, const PadStates& pads, const Orders& orders);
   template <typename Change>
   void Order(Change change);
-  Orders Copy();
+  // Brings the pad thread's copy up to date, if the orders changed since.
+  void Follow(Orders& copy);
   void EndRecording(unsigned number);
 
   const PadInterfaces& interfaces_;

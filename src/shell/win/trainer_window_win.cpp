@@ -10,6 +10,7 @@
 #include "shell/win/fit_font_win.h"
 #include "shell/win/hotkey_dialog_win.h"
 #include "shell/win/hotkeys_win.h"
+#include "shell/win/key_name_win.h"
 #include "shell/win/lock_change_win.h"
 #include "shell/win/message_box_win.h"
 #include "shell/win/modal_win.h"
@@ -110,10 +111,7 @@ bool TrainerWindow::OnCreate() {
     }
   }
   dpi_ = WindowDpi(window_);
-  if (dpi_ != kDesignDpi) {
-    SetWindowPos(window_, nullptr, 0, 0, ScaleToDpi(layout.width, dpi_), ScaleToDpi(layout.height, dpi_),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  SizeForDpi(window_, {layout.width, layout.height}, dpi_);
   ApplyLayout();
   return true;
 }
@@ -227,8 +225,8 @@ void TrainerWindow::UpdateTooltips() const {
 }
 
 std::string TrainerWindow::TooltipFor(RowId row, const MemoryAction& action) const {
-  const KeyBinding* key = app_.hotkeys.OfRow(row);
-  const ComboBinding* combo = app_.hotkeys.ComboOfRow(row);
+  const KeyBinding* key = app_.hotkeys.keys().OfRow(row);
+  const ComboBinding* combo = app_.hotkeys.combos().OfRow(row);
   return TooltipOf(action.ReadsABox(), key ? KeyName(key->key) : std::string(),
                    combo ? ComboName(combo->combo) : std::string());
 }

@@ -1,0 +1,45 @@
+// What the emulator's own settings file says of its IPC port, and where that
+// file lies. The emulator keeps it as inis/PCSX2.ini, in its own folder under
+// the user's documents, or beside its executable when a marker file there
+// makes it portable. The trainer only ever reads it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "emulator/port_messages.h"
+
+namespace velmorov {
+
+struct PortSettings {
+  bool enabled = true;
+  uint16_t slot = kDefaultPortNumber;
+
+  bool operator==(const PortSettings&) const = default;
+};
+
+// The file, in its folder, within the emulator's settings home.
+inline constexpr std::string_view kSettingsFolder = "inis";
+inline constexpr std::string_view kSettingsFileName = "PCSX2.ini";
+// Either of these beside the executable makes the emulator portable.
+inline constexpr std::array<std::string_view, 2> kPortableMarkers = {"portable.ini", "portable.txt"};
+// A settings file longer than this is no settings file of the emulator's.
+inline constexpr size_t kLongestSettingsFile = 1u << 20;
+
+enum class SettingsHome : uint8_t {
+  Documents,         // Documents\PCSX2 of the user
+  BesideExecutable,  // the executable's folder
+};
+
+// Where the emulator keeps its settings, given which files lie beside its
+// executable.
+SettingsHome SettingsHomeOf(const std::function<bool(std::string_view fileName)>& besideExecutable);
+
+// The port's settings from the text of the emulator's settings file: its
+// [EmuCore] section's EnablePINE (off when missing) and PINESlot (28011
+// when missing, or outside 1-65535).
+PortSettings ReadPortSettings(std::string_view iniText);
+
+}  // namespace velmorov
