@@ -14,6 +14,13 @@ std::optional<ComboBinding> ComboTable::Prepare(RowId row, PadButtons combo, Key
   return ComboBinding{{row, action, taken}, NextId(), combo};
 }
 
+ComboRefusal ComboTable::Set(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) {
+  const auto binding = Prepare(row, combo, action, taken);
+  if (!binding) return Check(row, combo);
+  Keep(*binding);
+  return ComboRefusal::None;
+}
+
 std::vector<WatchedCombo> ComboTable::Watched() const {
   std::vector<WatchedCombo> watched;
   for (const ComboBinding& binding : Bindings()) watched.push_back({binding.id, binding.combo});

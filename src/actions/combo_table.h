@@ -36,6 +36,8 @@ class ComboTable : public BindingTable<ComboBinding, &ComboBinding::combo> {
   // The row's binding with the combo, action and values, to keep in place
   // of what the row had; nullopt where Check refuses.
   std::optional<ComboBinding> Prepare(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) const;
+  // Prepares the binding and keeps it; why not, where Check refuses.
+  ComboRefusal Set(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken);
   std::vector<WatchedCombo> Watched() const;
 };
 

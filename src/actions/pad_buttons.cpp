@@ -23,7 +23,10 @@ constexpr int kXInputBits = static_cast<int>(std::size(kXInputButtons));
 constexpr int kFirstJoystickBit = kXInputBits;
 constexpr int kFirstHatBit = kFirstJoystickBit + static_cast<int>(kJoystickButtons);
 constexpr const char* kHatNames[] = {"↑", "↓", "←", "→"};
-constexpr int kBitCount = kFirstHatBit + static_cast<int>(std::size(kHatNames));
+constexpr int kFirstPaddleBit = kFirstHatBit + static_cast<int>(std::size(kHatNames));
+constexpr const char* kPaddleNames[] = {"R4", "L4", "R5", "L5"};
+static_assert(std::size(kPaddleNames) == kPaddles);
+constexpr int kBitCount = kFirstPaddleBit + static_cast<int>(kPaddles);
 static_assert(kBitCount <= 64);
 
 constexpr PadButtons Bit(int bit) { return PadButtons{1} << bit; }
@@ -38,7 +41,8 @@ bool HatPoints(uint32_t angle, uint32_t direction) {
 std::string BitName(int bit) {
   if (bit < kFirstJoystickBit) return kXInputButtons[bit].name;
   if (bit < kFirstHatBit) return "键" + std::to_string(bit - kFirstJoystickBit + 1);
-  return kHatNames[bit - kFirstHatBit];
+  if (bit < kFirstPaddleBit) return kHatNames[bit - kFirstHatBit];
+  return kPaddleNames[bit - kFirstPaddleBit];
 }
 
 }  // namespace
@@ -65,6 +69,10 @@ PadButtons FromJoystick(uint32_t buttons, uint32_t hatAngle) {
     if (HatPoints(hatAngle, kDirections[hat])) held |= Bit(kFirstHatBit + hat);
   }
   return held;
+}
+
+PadButtons FromPaddles(uint8_t held) {
+  return PadButtons{static_cast<uint8_t>(held & ((1u << kPaddles) - 1))} << kFirstPaddleBit;
 }
 
 std::string ComboName(PadButtons combo) {

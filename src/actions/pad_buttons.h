@@ -1,6 +1,7 @@
 // Pad buttons as one bit set per pad, whichever interface reads the pad, and
 // their names: the XInput pad's buttons, then the older joystick interface's
-// numbered buttons and its hat, in the order a combo names them.
+// numbered buttons and its hat, then the back buttons (paddles) some pads
+// have, in the order a combo names them.
 #pragma once
 
 #include <array>
@@ -37,6 +38,11 @@ PadButtons FromXInput(uint16_t buttons, uint8_t leftTrigger, uint8_t rightTrigge
 // (JOY_POVCENTERED) is a hat at rest or none.
 inline constexpr uint32_t kHatCentred = 0xFFFF;
 PadButtons FromJoystick(uint32_t buttons, uint32_t hatAngle);
+
+// The back buttons, bit 0 the first: the Steam Deck labels them R4, L4, R5
+// and L5, in the order SDL numbers its paddles.
+inline constexpr size_t kPaddles = 4;
+PadButtons FromPaddles(uint8_t held);
 
 // "Back + A": the buttons in table order joined by " + "; empty for none.
 std::string ComboName(PadButtons combo);

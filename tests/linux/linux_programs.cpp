@@ -173,8 +173,14 @@ std::optional<int32_t> StandIn::Lowest(size_t player) const {
   return std::stoi(line);
 }
 
-Trainer::Trainer(const RuntimeFolder& runtime)
-    : child_({VELMOROV_TRAINER}, {"XDG_RUNTIME_DIR=" + runtime.path().string()}, false) {
+Trainer::Trainer(const RuntimeFolder& runtime, const std::vector<std::string>& environment)
+    : child_({VELMOROV_TRAINER},
+             [&] {
+               std::vector<std::string> changes{"XDG_RUNTIME_DIR=" + runtime.path().string()};
+               changes.insert(changes.end(), environment.begin(), environment.end());
+               return changes;
+             }(),
+             false) {
   const std::string found =
       Output("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(child_.id()) + " 2>/dev/null");
   if (found.empty()) throw std::runtime_error("the trainer shows no window");
@@ -223,6 +229,10 @@ void Trainer::TypeInto(WindowName window, int editBox, std::string_view text) co
 }
 
 void Trainer::Key(std::string_view name) const { Run("xdotool key " + std::string(name)); }
+
+void Trainer::HoldKey(std::string_view name) const {
+  Run("xdotool keydown " + std::string(name) + " sleep 0.2 keyup " + std::string(name));
+}
 
 Pixels Trainer::Capture() const {
   Display* display = TheDisplay();

@@ -82,7 +82,9 @@ using Pixels = std::vector<uint8_t>;
 
 class Trainer {
  public:
-  explicit Trainer(const RuntimeFolder& runtime);
+  // With the environment's variables changed as given, besides the runtime
+  // folder.
+  explicit Trainer(const RuntimeFolder& runtime, const std::vector<std::string>& environment = {});
 
   Child& process() { return child_; }
   std::string Title() const;
@@ -95,6 +97,9 @@ class Trainer {
   void HoldButton(WindowName window, int number) const;
   void TypeInto(WindowName window, int editBox, std::string_view text) const;
   void Key(std::string_view name) const;
+  // Holds the key down over several frames: ImGui's 1.86 SDL back end loses
+  // a key pressed and let go between two frames.
+  void HoldKey(std::string_view name) const;
   Pixels Capture() const;
   // Waits until the window looks other than `before` and then holds still:
   // what a click opened or closed is drawn.

@@ -66,6 +66,10 @@ TEST(ComboTable, RefusesWrongButtonCountsAndAnotherRowsCombo) {
     EXPECT_EQ(combos.Prepare(c.row, c.combo, KeyAction::Press, Taken(c.row)).has_value(),
               c.refusal == ComboRefusal::None)
         << c.name;
+    ComboTable setting = combos;
+    EXPECT_EQ(setting.Set(c.row, c.combo, KeyAction::Press, Taken(c.row)), c.refusal) << c.name;
+    const ComboBinding* kept = setting.OfRow(c.row);
+    EXPECT_EQ(kept && kept->combo == c.combo, c.refusal == ComboRefusal::None) << c.name << ": what the row keeps";
   }
 }
 

@@ -68,5 +68,27 @@ TEST(PadButtons, JoysticksNameNumberedButtonsThenTheHat) {
       << "a joystick button shares a bit with an XInput button";
 }
 
+TEST(PadButtons, PaddlesAreNamedAsTheSteamDeckLabelsThemAfterEveryOtherButton) {
+  struct Case {
+    uint16_t buttons;
+    uint8_t paddles;
+    std::string_view name;
+  };
+  const Case cases[] = {
+      {0, 0b0001, "R4"},
+      {0, 0b0010, "L4"},
+      {0, 0b0100, "R5"},
+      {0, 0b1000, "L5"},
+      {kA, 0b0001, "A + R4"},
+      {kBack | kDpadUp, 0b1010, "Back + ↑ + L4 + L5"},
+      {0, 0b11110000, ""},  // only four paddles exist
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ComboName(FromXInput(c.buttons, 0, 0) | FromPaddles(c.paddles)), c.name) << c.name;
+  }
+  EXPECT_EQ(FromPaddles(0xF) & (FromXInput(0xFFFF, 255, 255) | FromJoystick(0xFFFFFFFF, 4500)), 0u)
+      << "a paddle shares a bit with another button";
+}
+
 }  // namespace
 }  // namespace velmorov

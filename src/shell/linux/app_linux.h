@@ -5,6 +5,7 @@
 #include "actions/lock_table.h"
 #include "emulator/emulator_attachment.h"
 #include "shell/linux/front_linux.h"
+#include "shell/linux/hotkeys_linux.h"
 
 namespace velmorov {
 
@@ -16,6 +17,8 @@ struct App {
   bool locksAvailable;
   // Pixels per design pixel: 1 at 96 DPI.
   float scale;
+  // The keys and pad combos of the rows.
+  Hotkeys& hotkeys;
 };
 
 // Inner windows' title bars, at scale 1: the client area starts below.

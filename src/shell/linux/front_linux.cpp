@@ -66,13 +66,24 @@ void Front::WaitForEvents() {
   }
   if (wakeAt_ && Clock::now() >= *wakeAt_) wakeAt_.reset();
   for (; got; got = SDL_PollEvent(&event) != 0) {
+    if (!layers_.empty()) layers_.back()->OnEvent(event);
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (event.type == SDL_QUIT) quitting_ = true;
+    if (onInput_ && event.type == inputType_) onInput_(event.user);
     framesLeft_ = kFramesPerEvent;
   }
 }
 
+// The pad moves the trainer's focus and presses its buttons only while its
+// window has the input focus: a press meant for the game must not press a
+// trainer button.
 void Front::DrawFrame() {
+  ImGuiIO& io = ImGui::GetIO();
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) {
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+  } else {
+    io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
+  }
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();

@@ -34,6 +34,12 @@ class Front {
   void WakeAt(Clock::time_point when);
   // From any thread: draws frames again soon.
   static void Wake();
+  // Hands every event of the type to the handler, on the loop's thread: the
+  // news of the threads that watch the keys and the pads.
+  void OnInput(uint32_t type, std::function<void(const SDL_UserEvent&)> handler) {
+    inputType_ = type;
+    onInput_ = std::move(handler);
+  }
 
   bool Quitting() const { return quitting_; }
   // The host window's title; set only when it changes.
@@ -51,6 +57,8 @@ class Front {
   int framesLeft_ = 0;
   bool quitting_ = false;
   std::string title_;
+  uint32_t inputType_ = 0;
+  std::function<void(const SDL_UserEvent&)> onInput_;
 };
 
 }  // namespace velmorov

@@ -2,6 +2,8 @@
 // message box, a dialog. Layers stack; only the top one takes input.
 #pragma once
 
+#include <SDL.h>
+
 namespace velmorov {
 
 class Layer {
@@ -12,6 +14,10 @@ class Layer {
   virtual void Draw(bool active) = 0;
   // Once true, the front takes the layer off the stack.
   virtual bool Closed() const = 0;
+  // Every event, while the layer is the top one, before ImGui sees it: a
+  // key pressed and let go between two frames is lost to ImGui's 1.86 SDL
+  // back end, and the key window needs each one.
+  virtual void OnEvent(const SDL_Event&) {}
 };
 
 }  // namespace velmorov

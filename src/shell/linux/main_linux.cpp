@@ -129,8 +129,11 @@ int Run() {
   LockTable locks;
   // Ends before the attachment and the locks it uses.
   const LockWorker worker(locks, emulator);
+  // Ends before the attachment and the locks its keys use.
+  Hotkeys hotkeys(emulator, locks);
   Front front(window.get());
-  const App app{emulator, locks, front, worker.Running(), scale};
+  front.OnInput(hotkeys.eventType(), [&hotkeys](const SDL_UserEvent& event) { hotkeys.OnEvent(event); });
+  const App app{emulator, locks, front, worker.Running(), scale, hotkeys};
   TrainerWindow menu(app, WindowName::Menu);
   // The menu is drawn before the check, whose message box stands over it.
   front.Later([&] { ReportEmulatorAtStartup(menu, processes, app); });

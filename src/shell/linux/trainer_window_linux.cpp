@@ -10,6 +10,8 @@
 
 #include "actions/button_effect.h"
 #include "shell/linux/caption_linux.h"
+#include "shell/linux/hotkey_window_linux.h"
+#include "shell/linux/key_codes_linux.h"
 #include "shell/linux/message_box_linux.h"
 #include "shell/row_commands.h"
 #include "shell/title_text.h"
@@ -72,6 +74,7 @@ void TrainerWindow::Draw(bool active) {
     for (Control& control : controls_) DrawControl(control, active);
     if (const auto choice = menu_.Draw()) {
       app_.front.Later([this, choice = *choice] {
+        if (choice.command == RowCommand::SetHotkey) return RunHotkeyWindow(app_, choice.row, *this);
         RunRowCommand(choice.command, choice.row, app_.emulator, app_.locks, *this);
       });
     }
@@ -127,7 +130,7 @@ void TrainerWindow::DrawButton(Control& control, ImVec2 size, bool active) {
   }
   if (!active) return;
   if (ImGui::IsItemClicked(ImGuiMouseButton_Right) || HeldLongEnough()) OpenRowMenu(row, *action);
-  ShowTooltip(action->ReadsABox());
+  ShowTooltip(row, action->ReadsABox());
 }
 
 void TrainerWindow::OpenRowMenu(RowId row, const MemoryAction& action) {
@@ -135,8 +138,6 @@ void TrainerWindow::OpenRowMenu(RowId row, const MemoryAction& action) {
                                                  .readsBox = action.ReadsABox(),
                                                  .lockCount = app_.locks.Count(),
                                                  .locksAvailable = app_.locksAvailable});
-  // The key window comes with the keys of this front.
-  std::erase_if(items, [](const RowMenuItem& item) { return item.command == RowCommand::SetHotkey; });
   hint_.reset();
   menu_.Open(row, std::move(items));
 }
@@ -156,7 +157,7 @@ bool TrainerWindow::HeldLongEnough() const {
   return true;
 }
 
-void TrainerWindow::ShowTooltip(bool readsBox) const {
+void TrainerWindow::ShowTooltip(RowId row, bool readsBox) const {
   if (!ImGui::IsItemHovered() || ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) return;
   const float hovered = ImGui::GetCurrentContext()->HoveredIdTimer;
   if (hovered < kTooltipDelay) {
@@ -164,7 +165,9 @@ void TrainerWindow::ShowTooltip(bool readsBox) const {
                       std::chrono::duration_cast<Front::Clock::duration>(Seconds(kTooltipDelay - hovered)));
     return;
   }
-  ImGui::SetTooltip("%s", TooltipOf(readsBox).c_str());
+  const KeyBinding* key = app_.hotkeys.OfRow(row);
+  const ComboBinding* combo = app_.hotkeys.ComboOfRow(row);
+  ImGui::SetTooltip("%s", TooltipOf(readsBox, key ? KeyText(key->key) : "", combo ? ComboName(combo->combo) : "").c_str());
 }
 
 void TrainerWindow::DrawEditBox(const Control& control, ImVec2 size) {

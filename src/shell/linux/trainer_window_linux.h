@@ -55,7 +55,7 @@ class TrainerWindow final : public Layer, public WindowUi {
   void DrawHint() const;
   bool HeldLongEnough() const;
   void OpenRowMenu(RowId row, const MemoryAction& action);
-  void ShowTooltip(bool readsBox) const;
+  void ShowTooltip(RowId row, bool readsBox) const;
   void Press(int button);
 
   const App& app_;

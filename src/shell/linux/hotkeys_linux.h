@@ -1,0 +1,80 @@
+// The keys and pad combos the user gave to rows, for this run: keys grabbed
+// on the X server, combos watched on SDL's game controllers, both firing on
+// the window's thread when the front hands their input events here, with a
+// tone that says what they did.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "actions/combo_recorder.h"
+#include "actions/combo_table.h"
+#include "actions/hotkey_table.h"
+#include "actions/lock_table.h"
+#include "emulator/emulator_attachment.h"
+#include "shell/linux/pad_watcher_linux.h"
+#include "shell/linux/tones_linux.h"
+
+namespace velmorov {
+
+class KeyGrabber;
+
+class Hotkeys {
+ public:
+  using Recorded = std::function<void(Recording, PadButtons)>;
+
+  Hotkeys(EmulatorAttachment& emulator, LockTable& locks);
+  ~Hotkeys();
+  Hotkeys(const Hotkeys&) = delete;
+  Hotkeys& operator=(const Hotkeys&) = delete;
+
+  // The SDL event type of the input threads' news, to hand to OnEvent.
+  uint32_t eventType() const { return eventType_; }
+  void OnEvent(const SDL_UserEvent& event);
+
+  // Whether an X server takes global keys; asked at the first need.
+  bool KeysAvailable();
+  // Gives the row the key, in place of the key it had; false when another
+  // row or another X client holds it, or no X server serves. While the keys
+  // are suspended, the key is only checked, and taken on Resume.
+  bool Set(RowId row, Hotkey key, KeyAction action, const TakenAction& taken);
+  void Clear(RowId row);
+  const KeyBinding* OfRow(RowId row) const { return keys_.OfRow(row); }
+
+  // Gives every key back for a while, so that a key typed into the key
+  // window reaches it and fires nothing; no combo fires meanwhile either.
+  void Suspend();
+  // Takes the keys back; a key another client took meanwhile is dropped
+  // with its row's binding, and the answer is false.
+  bool Resume();
+
+  bool PadsAvailable() { return pads_.Available(); }
+  ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken);
+  ComboRefusal CheckCombo(RowId row, PadButtons combo) const { return combos_.Check(row, combo); }
+  void ClearCombo(RowId row);
+  const ComboBinding* ComboOfRow(RowId row) const { return combos_.OfRow(row); }
+  // Records a combo, during which none fires, and tells done how it ended;
+  // an empty done stops a recording under way without a word.
+  void RecordCombo(Recorded done);
+
+ private:
+  KeyGrabber& Grabber();
+  void WatchCombos();
+  void Fire(const RowFiring* binding);
+
+  EmulatorAttachment& emulator_;
+  LockTable& locks_;
+  const uint32_t eventType_;
+  HotkeyTable keys_;
+  ComboTable combos_;
+  PadWatcher pads_;
+  std::unique_ptr<KeyGrabber> grabber_;  // made at the first need: it loads libX11
+  Tones tones_;
+  Recorded recorded_;
+  bool suspended_ = false;
+};
+
+}  // namespace velmorov

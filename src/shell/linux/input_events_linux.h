@@ -1,0 +1,21 @@
+// The user event by which the input threads hand their news to the window's
+// thread, where it is acted on in turn with clicks: one event type, taken
+// from SDL once, and a code for each kind of news.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace velmorov {
+
+enum InputEventCode : Sint32 {
+  kComboFired = 1,  // data1: the combo's id
+  kComboRecorded,   // data1: the Recording it ended with; data2: the buttons
+  kKeyFired,        // data1: the key's id
+};
+
+// Pushes the event; SDL_PushEvent may be called from any thread.
+void PushInputEvent(uint32_t type, InputEventCode code, uintptr_t first, uintptr_t second = 0);
+
+}  // namespace velmorov

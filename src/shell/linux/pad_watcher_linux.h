@@ -1,0 +1,70 @@
+// Pad combos through SDL's game controllers. SDL's controller subsystem runs
+// only while a combo is set or one is recorded: an open controller makes SDL
+// poll its device, which costs the idle program a third of a second of CPU
+// every ten seconds. Meanwhile a thread of its own reads every controller
+// SDL opens every 16 ms, about once a frame of the game, also while another
+// window has the focus, and hands what fired to the window's thread as an
+// input event.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "actions/combo_table.h"
+
+namespace velmorov {
+
+inline constexpr std::chrono::milliseconds kPadReadInterval{16};
+
+class PadWatcher {
+ public:
+  // Events of the type given: kComboFired and kComboRecorded.
+  explicit PadWatcher(uint32_t eventType) : eventType_(eventType) {}
+  // Stops the thread and the subsystem.
+  ~PadWatcher();
+  PadWatcher(const PadWatcher&) = delete;
+  PadWatcher& operator=(const PadWatcher&) = delete;
+
+  // Whether SDL's controller subsystem starts; asked of SDL once, at the
+  // first need. Called on the window's thread, as every method is.
+  bool Available();
+  // The combos to watch from now on, in place of the earlier ones.
+  void Watch(std::vector<WatchedCombo> combos);
+  // Records a combo in place of firing any, until one is recorded or the
+  // recording times out (one kComboRecorded event) or it is stopped.
+  void Record(bool on);
+
+ private:
+  struct Orders {
+    std::vector<WatchedCombo> combos;
+    bool recording = false;
+    unsigned recordings = 0;  // counts the recordings asked for
+    unsigned number = 0;      // counts the changes, so that the thread sees one
+
+    bool Any() const { return recording || !combos.empty(); }
+  };
+
+  // Starts or stops the subsystem and the thread as the orders need them.
+  void Order(const Orders& orders);
+  static bool StartSubsystem();
+  void Stop();
+  void Run();
+  bool WaitUntil(std::chrono::steady_clock::time_point deadline, Orders& orders);
+  // The recording ended on the thread, unless another was asked for since.
+  void EndRecording(unsigned recording);
+
+  const uint32_t eventType_;
+  int available_ = -1;  // not asked yet
+  bool subsystemStarted_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Orders orders_;  // guarded by mutex_
+  bool stopping_ = false;  // guarded by mutex_
+  std::thread thread_;
+};
+
+}  // namespace velmorov

@@ -1,0 +1,285 @@
+// The Linux trainer's keys and pad combos end to end under X: the key window
+// driven with xdotool, the pad through SDL's virtual controllers that the
+// preloaded fake pad attaches, the stand-in's memory read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../e2e/action_rows.h"
+#include "fake_pad.h"
+#include "linux_programs.h"
+#include "shell/startup_check.h"
+
+// Last: X's macros clash with other headers' names.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace velmorov::linux_e2e {
+namespace {
+
+using e2e::ButtonRow;
+using fake_pad::Button;
+
+const uint32_t kA = Button(SDL_CONTROLLER_BUTTON_A), kB = Button(SDL_CONTROLLER_BUTTON_B),
+               kBack = Button(SDL_CONTROLLER_BUTTON_BACK), kR4 = Button(SDL_CONTROLLER_BUTTON_PADDLE1);
+
+// The key window's controls in the host window at scale 1: it opens at
+// 90, 90, and its client area starts 24 px lower.
+struct Spot {
+  int x, y;
+};
+constexpr Spot kRecord{260, 206}, kLockChoice{172, 263}, kOk{148, 305}, kCancel{236, 305}, kClear{324, 305};
+// The OK button of a one-line message box, in the middle of the host window.
+constexpr Spot kMessageOk{640, 427};
+// A place on the key window's title bar that the row menu never covers.
+constexpr Spot kKeyWindowTitleBar{380, 100};
+
+bool Differs(const Pixels& one, const Pixels& other, Spot at) {
+  constexpr size_t kHostWidth = 1280, kBytes = 4;
+  const size_t offset = (static_cast<size_t>(at.y) * kHostWidth + static_cast<size_t>(at.x)) * kBytes;
+  if (one.size() < offset + kBytes || other.size() < offset + kBytes) return false;
+  return !std::equal(one.begin() + offset, one.begin() + offset + kBytes, other.begin() + offset);
+}
+
+// Another X client: a window of its own that takes the input focus from the
+// trainer while it lasts, or a global key of its own.
+class OtherClient {
+ public:
+  OtherClient() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) throw std::runtime_error("no X display");
+  }
+  ~OtherClient() {
+    TakeBackFocus();
+    XCloseDisplay(display_);
+  }
+  OtherClient(const OtherClient&) = delete;
+  OtherClient& operator=(const OtherClient&) = delete;
+
+  void TakeFocus() {
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 900, 500, 200, 200, 0, 0, 0);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+    std::this_thread::sleep_for(200ms);
+    XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+  }
+  // Keys go to the window under the pointer again.
+  void TakeBackFocus() {
+    if (!window_) return;
+    XDestroyWindow(display_, window_);
+    XSync(display_, False);
+    window_ = 0;
+  }
+  // Holds the key on the root window, as another program's global key.
+  void GrabKey(KeySym key, unsigned modifiers) {
+    XGrabKey(display_, XKeysymToKeycode(display_, key), modifiers, DefaultRootWindow(display_), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(display_, False);
+  }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+};
+
+// The stand-in, and the trainer with the fake pad preloaded and the first
+// player's window open at 满血.
+struct InputRig {
+  explicit InputRig(const std::vector<std::string>& options = {})
+      : standIn(runtime, options),
+        trainer(runtime, {"LD_PRELOAD=" VELMOROV_FAKE_SDL_PAD, std::string(fake_pad::kStateVariable) + "=" + pad.path()}) {
+    pad.Plug(0);
+    EXPECT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
+    trainer.Open(WindowName::Menu, 2);
+    trainer.Open(WindowName::Chooser, 2);
+  }
+
+  uint32_t Health() const { return standIn.Word(TargetOf(row.writes.front(), standIn)); }
+  void SetHealth(uint32_t value) const { standIn.SetWord(TargetOf(row.writes.front(), standIn), value); }
+  bool Written() const { return Health() == row.writes.front().word; }
+
+  // Waits until the window is drawn: it asks SDL and X what they support
+  // first, and a key typed before it stands goes to the window under it.
+  void OpenKeyWindow(int button = 0) const {
+    const Pixels before = trainer.Settled();
+    trainer.ClickButton(WindowName::Player1P, button ? button : row.button, 3);
+    trainer.Settled();
+    trainer.HoldKey("h");
+    EXPECT_TRUE(Eventually([&] { return Differs(trainer.Capture(), before, kKeyWindowTitleBar); }));
+    trainer.Settled();
+  }
+  void Click(Spot spot) const {
+    trainer.ClickAt(spot.x, spot.y);
+    trainer.Settled();
+  }
+  // Holds the buttons on the pad for half a second and more, pressed after
+  // the recording began.
+  void Record(uint32_t buttons) {
+    Click(kRecord);
+    std::this_thread::sleep_for(300ms);
+    pad.Hold(0, buttons);
+    std::this_thread::sleep_for(900ms);
+    pad.Hold(0, 0);
+    trainer.Settled();
+  }
+  // Presses the buttons together and lets them go, each for several readings.
+  // A pad is read afresh once the key window closes, and what it holds at
+  // its first reading fires nothing: where combos are watched, the press
+  // waits for the readings.
+  void Press(uint32_t buttons, bool watched = true) {
+    const uint32_t reads = pad.Reads();
+    if (watched) {
+      EXPECT_TRUE(Eventually([&] { return pad.Reads() > reads + 2; })) << "the pad is not read";
+    }
+    pad.Hold(0, buttons);
+    std::this_thread::sleep_for(150ms);
+    pad.Hold(0, 0);
+    std::this_thread::sleep_for(150ms);
+  }
+
+  fake_pad::FakePad pad;
+  RuntimeFolder runtime;
+  StandIn standIn;
+  Trainer trainer;
+  const ButtonRow row = e2e::Pick(e2e::PlayerRows(0), {L"满血"}).front();
+};
+
+TEST(LinuxInput, AComboRecordedInTheKeyWindowFiresWhileAnotherWindowHasTheFocus) {
+  InputRig rig;
+  rig.OpenKeyWindow();
+  rig.trainer.Screenshot("KeyWindow");
+  EXPECT_EQ(rig.pad.Attached(), 0u) << "a controller is open while no combo exists";
+  EXPECT_EQ(rig.pad.Reads(), 0u) << "the pads were read while no combo exists";
+  rig.Record(kBack | kA);
+  rig.trainer.Screenshot("KeyWindowCombo");
+  rig.Click(kOk);
+  EXPECT_EQ(rig.pad.Attached(), 1u) << "the combo set opened no controller";
+
+  OtherClient other;
+  other.TakeFocus();
+  rig.SetHealth(1);
+  rig.Press(kBack | kA);
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the combo did not fire";
+  other.TakeBackFocus();
+
+  // Cleared, the combo fires nothing and the controllers are let go.
+  rig.OpenKeyWindow();
+  rig.Click(kClear);
+  rig.SetHealth(1);
+  rig.Press(kBack | kA, false);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(rig.Health(), 1u);
+  EXPECT_EQ(rig.pad.Attached(), 0u) << "the last combo went and a controller is still open";
+}
+
+TEST(LinuxInput, ABackButtonComboLocksAgainstTheGameAndUnlocks) {
+  InputRig rig({"--damage", "2"});
+  rig.OpenKeyWindow();
+  rig.Click(kLockChoice);
+  rig.Record(kR4 | kA);
+  rig.Click(kOk);
+  const auto held = [&] {
+    rig.standIn.Lowest(0);
+    std::this_thread::sleep_for(1s);
+    const auto lowest = rig.standIn.Lowest(0);
+    return lowest && *lowest >= 256 - 40;
+  };
+  OtherClient other;
+  other.TakeFocus();
+  rig.Press(kR4 | kA);
+  EXPECT_TRUE(Eventually([&] { return rig.trainer.Title() == std::string(kTitleEmulatorFound) + " · 锁定 1"; }));
+  EXPECT_TRUE(Eventually(held, 10s)) << "the lock does not hold against the damage";
+  rig.Press(kR4 | kA);
+  EXPECT_TRUE(Eventually([&] { return rig.trainer.Title() == kTitleEmulatorFound; })) << "the combo did not unlock";
+}
+
+TEST(LinuxInput, NothingFiresWhileTheKeyWindowIsOpen) {
+  InputRig rig;
+  rig.OpenKeyWindow();
+  rig.trainer.Key("ctrl+F7");
+  rig.Record(kBack | kB);
+  rig.Click(kOk);
+
+  rig.OpenKeyWindow();
+  rig.SetHealth(1);
+  rig.Press(kBack | kB, false);
+  rig.trainer.Key("ctrl+F7");  // typed into the key box
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(rig.Health(), 1u) << "a key or combo fired while the key window was open";
+  rig.Click(kCancel);
+
+  rig.Press(kBack | kB);
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the combo did not fire once the window closed";
+  rig.SetHealth(1);
+  rig.trainer.Key("ctrl+F7");
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the key did not fire once the window closed";
+}
+
+TEST(LinuxInput, AKeyPressesAndLocksWhileAnotherWindowHasTheFocus) {
+  InputRig rig;
+  rig.OpenKeyWindow();
+  rig.trainer.Key("ctrl+shift+F6");
+  rig.Click(kOk);
+  rig.trainer.Screenshot("KeySet");
+  OtherClient other;
+  other.TakeFocus();
+  rig.SetHealth(1);
+  rig.trainer.Key("ctrl+shift+F6");
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the key did not press its row";
+  other.TakeBackFocus();
+
+  rig.OpenKeyWindow();
+  rig.Click(kLockChoice);
+  rig.Click(kOk);
+  other.TakeFocus();
+  rig.trainer.Key("ctrl+shift+F6");
+  EXPECT_TRUE(Eventually([&] { return rig.trainer.Title() == std::string(kTitleEmulatorFound) + " · 锁定 1"; }))
+      << "the key did not lock its row";
+}
+
+// Each refusal leaves the key window open with its message over it; once it
+// is dismissed and the window cancelled, nothing was set.
+TEST(LinuxInput, TheKeyWindowRefusesWhatWindowsRefuses) {
+  InputRig rig;
+  OtherClient other;
+  other.GrabKey(XK_F8, ControlMask);
+  const auto refused = [&](const char* shot) {
+    const Pixels before = rig.trainer.Settled();
+    rig.trainer.ClickAt(kOk.x, kOk.y);
+    EXPECT_TRUE(rig.trainer.WaitForChangeFrom(before)) << shot;
+    rig.trainer.Screenshot(shot);
+    rig.Click(kMessageOk);
+  };
+  rig.OpenKeyWindow();
+  rig.trainer.Key("a");
+  refused("KeyWindowBareKey");
+  rig.trainer.Key("ctrl+F8");
+  refused("KeyWindowKeyTaken");
+  rig.trainer.Key("BackSpace");
+  rig.Record(kBack);
+  rig.trainer.Screenshot("KeyWindowSingleButton");
+  rig.Click(kMessageOk);
+  rig.Click(kCancel);
+  rig.SetHealth(1);
+  rig.Press(kBack, false);
+  rig.trainer.Key("a ctrl+F8");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(rig.Health(), 1u) << "a refused key or combo fired";
+
+  // A combo another row has.
+  const ButtonRow other1P = e2e::Pick(e2e::PlayerRows(0), {L"死亡"}).front();
+  rig.OpenKeyWindow();
+  rig.Record(kBack | kA);
+  rig.Click(kOk);
+  rig.OpenKeyWindow(other1P.button);
+  rig.Record(kBack | kA);
+  rig.trainer.Screenshot("KeyWindowComboTaken");
+  rig.Click(kMessageOk);
+  rig.Click(kOk);
+  rig.SetHealth(1);
+  rig.Press(kBack | kA);
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the combo left its row";
+}
+
+}  // namespace
+}  // namespace velmorov::linux_e2e

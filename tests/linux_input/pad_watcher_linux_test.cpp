@@ -1,0 +1,118 @@
+// The pad thread against SDL's virtual controllers, which the preloaded fake
+// pad attaches whenever SDL's joysticks start.
+#include "shell/linux/pad_watcher_linux.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "actions/combo_recorder.h"
+#include "fake_pad.h"
+#include "input_event_wait.h"
+#include "shell/linux/controller_buttons_linux.h"
+
+namespace velmorov {
+namespace {
+
+using fake_pad::Button;
+using std::chrono::milliseconds;
+
+const uint32_t kA = Button(SDL_CONTROLLER_BUTTON_A), kBack = Button(SDL_CONTROLLER_BUTTON_BACK),
+               kR4 = Button(SDL_CONTROLLER_BUTTON_PADDLE1);
+const PadButtons kBackA = FromController({kA | kBack}), kAR4 = FromController({kA | kR4});
+constexpr int kComboId = 7;
+constexpr milliseconds kAnswer{1000};
+// Longer than several readings of the pad thread.
+constexpr milliseconds kQuiet{200};
+
+class PadWatcherTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::getenv("LD_PRELOAD")) << "run with the fake pad preloaded";
+    setenv(fake_pad::kStateVariable, pad_.path().c_str(), 1);
+    pad_.Plug(0);
+    pad_.Plug(1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    eventType_ = SDL_RegisterEvents(1);
+  }
+  void TearDown() override { SDL_Quit(); }
+
+  // Holds the buttons on the pad from the next reading on, and waits a few.
+  void Hold(uint32_t pad, uint32_t buttons, int16_t leftTrigger = 0) {
+    pad_.Hold(pad, buttons, leftTrigger);
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  std::optional<SDL_UserEvent> Next(milliseconds within = kAnswer) { return NextInputEvent(eventType_, within); }
+
+  fake_pad::FakePad pad_;
+  uint32_t eventType_ = 0;
+};
+
+TEST_F(PadWatcherTest, AComboFiresOnceOnAnyPadAndOnlyWhenItsLastButtonGoesDown) {
+  PadWatcher watcher(eventType_);
+  watcher.Watch({{kComboId, kBackA}});
+  Hold(1, kBack);
+  EXPECT_FALSE(Next(kQuiet)) << "one button of two fired";
+  Hold(1, kBack | kA);
+  const auto fired = Next();
+  ASSERT_TRUE(fired) << "the combo on the second pad did not fire";
+  EXPECT_EQ(fired->code, kComboFired);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(fired->data1), static_cast<uintptr_t>(kComboId));
+  EXPECT_FALSE(Next(kQuiet)) << "a held combo fired again";
+  Hold(1, kBack);
+  Hold(1, kBack | kA);
+  EXPECT_TRUE(Next()) << "pressed anew, the combo did not fire";
+  EXPECT_EQ(pad_.Attached(), 2u) << "not every pad was opened";
+}
+
+TEST_F(PadWatcherTest, ControllersAreStartedOnlyWhileAComboIsSetOrRecorded) {
+  PadWatcher watcher(eventType_);
+  EXPECT_TRUE(watcher.Available());
+  EXPECT_EQ(pad_.Attached(), 0u) << "asking whether pads work left SDL's joysticks running";
+  watcher.Watch({{kComboId, kBackA}});
+  EXPECT_EQ(pad_.Attached(), 2u);
+  std::this_thread::sleep_for(kQuiet);
+  EXPECT_GT(pad_.Reads(), 0u);
+  watcher.Watch({});
+  EXPECT_EQ(pad_.Attached(), 0u) << "the last combo went and SDL's joysticks still run";
+  const uint32_t reads = pad_.Reads();
+  std::this_thread::sleep_for(kQuiet);
+  EXPECT_EQ(pad_.Reads(), reads) << "the pads were read with no combo set";
+  watcher.Record(true);
+  EXPECT_EQ(pad_.Attached(), 2u) << "a recording did not start SDL's joysticks";
+  watcher.Record(false);
+  EXPECT_EQ(pad_.Attached(), 0u);
+}
+
+TEST_F(PadWatcherTest, ARecordingNamesWhatOnePadHeldForHalfASecondPaddlesIncluded) {
+  PadWatcher watcher(eventType_);
+  watcher.Watch({{kComboId, kAR4}});
+  watcher.Record(true);
+  std::this_thread::sleep_for(kQuiet);  // what is held when the recording begins does not count
+  Hold(0, kA | kR4);
+  const auto recorded = Next(kComboHoldTime + kAnswer);
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(recorded->code, kComboRecorded);
+  EXPECT_EQ(static_cast<Recording>(reinterpret_cast<uintptr_t>(recorded->data1)), Recording::Recorded);
+  EXPECT_EQ(ComboName(static_cast<PadButtons>(reinterpret_cast<uintptr_t>(recorded->data2))), "A + R4");
+  EXPECT_FALSE(Next(kQuiet)) << "the combo held through the recording fired";
+  Hold(0, 0);
+  Hold(0, kA | kR4);
+  EXPECT_TRUE(Next()) << "after the recording the combo did not fire";
+}
+
+TEST_F(PadWatcherTest, ATriggerCountsPastThirtyAndLetGoBelowTwenty) {
+  PadWatcher watcher(eventType_);
+  watcher.Watch({{kComboId, FromController({kBack, 32767, 0})}});
+  Hold(0, kBack, 30 * 128);
+  EXPECT_FALSE(Next(kQuiet)) << "a trigger at its threshold fired";
+  Hold(0, kBack, 31 * 128);
+  EXPECT_TRUE(Next());
+  // Resting near the threshold, as a worn trigger does, fires nothing again.
+  for (const int16_t value : {29 * 128, 31 * 128, 21 * 128, 31 * 128}) Hold(0, kBack, value);
+  EXPECT_FALSE(Next(kQuiet)) << "a trigger that never fell below 20 fired again";
+}
+
+}  // namespace
+}  // namespace velmorov
