@@ -5,21 +5,12 @@
 
 #include "actions/combo_recorder.h"
 #include "emulator/text_win.h"
+#include "shell/key_window_texts.h"
 #include "shell/win/message_box_win.h"
 
 namespace velmorov {
 
 namespace {
-
-constexpr std::string_view kNoCombo = "无";
-constexpr std::string_view kNoPadSupport = "未找到手柄支持";
-constexpr std::string_view kHoldButtons = "请同时按住两到三个手柄键…";
-constexpr std::string_view kButtonCount = "手柄组合键需要同时按住两到三个键。";
-constexpr std::string_view kComboTaken = "这个手柄组合键已被其他按钮占用，请换一个。";
-
-std::string_view RefusalText(ComboRefusal refusal) {
-  return refusal == ComboRefusal::ButtonCount ? kButtonCount : kComboTaken;
-}
 
 void SetText(HWND control, std::string_view text) { SetWindowTextW(control, Utf8ToWide(text).c_str()); }
 
@@ -65,7 +56,7 @@ void ComboField::OnRecorded(WPARAM state, LPARAM combo) {
   if (static_cast<Recording>(state) != Recording::Recorded) return;
   const auto buttons = static_cast<PadButtons>(combo);
   if (const ComboRefusal refusal = combos_.Check(row_, buttons); refusal != ComboRefusal::None) {
-    ShowMessageBox(dialog_, RefusalText(refusal));
+    ShowMessageBox(dialog_, ComboRefusalText(refusal));
     return;
   }
   chosen_ = buttons;
@@ -74,7 +65,7 @@ void ComboField::OnRecorded(WPARAM state, LPARAM combo) {
 
 ComboRefusal ComboField::CheckChosen() const {
   const ComboRefusal refusal = chosen_ ? combos_.Check(row_, chosen_) : ComboRefusal::None;
-  if (refusal != ComboRefusal::None) ShowMessageBox(dialog_, RefusalText(refusal));
+  if (refusal != ComboRefusal::None) ShowMessageBox(dialog_, ComboRefusalText(refusal));
   return refusal;
 }
 

@@ -8,6 +8,7 @@
 
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
+#include "shell/key_window_texts.h"
 #include "shell/win/combo_field_win.h"
 #include "shell/win/dpi_win.h"
 #include "shell/win/gdi_win.h"
@@ -21,22 +22,19 @@ namespace velmorov {
 namespace {
 
 constexpr wchar_t kClassName[] = L"Velmorov.Hotkey";
-constexpr std::string_view kTitle = "设置热键";
-constexpr std::string_view kKeyTaken = "这个热键已被其他程序或其他按钮占用，请换一个。";
-constexpr std::string_view kBareKey = "请使用 Ctrl 或 Alt 组合键，或 F1–F24、小键盘等功能键。";
 constexpr int kWidth = 300, kHeight = 254;  // outer size at 96 DPI
 // Posted by the pad thread when a recording ends.
 constexpr UINT kComboRecorded = WM_APP + 1;
 
 enum ControlId : int {
-  kKeyLabel = 100,
-  kKeyControl,
-  kPadLabel,
-  kPadCombo,
-  kRecordCombo,
-  kPressChoice,
-  kLockChoice,
-  kClear,
+  kIdKeyLabel = 100,
+  kIdKeyControl,
+  kIdPadLabel,
+  kIdPadCombo,
+  kIdRecordCombo,
+  kIdPressChoice,
+  kIdLockChoice,
+  kIdClear,
 };
 
 struct DialogControl {
@@ -49,16 +47,16 @@ struct DialogControl {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DialogControl kControls[] = {
-    {kKeyLabel, L"STATIC", kChild | SS_LEFT, "热键：", 16, 18, 56, 20},
-    {kKeyControl, HOTKEY_CLASSW, kChild | WS_TABSTOP | WS_BORDER, "", 72, 14, 196, 24},
-    {kPadLabel, L"STATIC", kChild | SS_LEFT, "手柄：", 16, 52, 56, 20},
-    {kPadCombo, L"EDIT", kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, "", 72, 48, 196, 24},
-    {kRecordCombo, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "录制手柄组合键(&P)", 72, 78, 196, 28},
-    {kPressChoice, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, "按一下", 72, 114, 196, 22},
-    {kLockChoice, L"BUTTON", kChild | BS_AUTORADIOBUTTON, "锁定/解锁", 72, 138, 196, 22},
-    {IDOK, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, "确定", 20, 176, 76, 30},
-    {IDCANCEL, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "取消", 108, 176, 76, 30},
-    {kClear, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, "清除", 196, 176, 76, 30},
+    {kIdKeyLabel, L"STATIC", kChild | SS_LEFT, kKeyLabel, 16, 18, 56, 20},
+    {kIdKeyControl, HOTKEY_CLASSW, kChild | WS_TABSTOP | WS_BORDER, "", 72, 14, 196, 24},
+    {kIdPadLabel, L"STATIC", kChild | SS_LEFT, kPadLabel, 16, 52, 56, 20},
+    {kIdPadCombo, L"EDIT", kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, "", 72, 48, 196, 24},
+    {kIdRecordCombo, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, kRecordComboCaption, 72, 78, 196, 28},
+    {kIdPressChoice, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kPressChoice, 72, 114, 196, 22},
+    {kIdLockChoice, L"BUTTON", kChild | BS_AUTORADIOBUTTON, kLockChoice, 72, 138, 196, 22},
+    {IDOK, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, kOkCaption, 20, 176, 76, 30},
+    {IDCANCEL, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, kCancelCaption, 108, 176, 76, 30},
+    {kIdClear, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, kClearCaption, 196, 176, 76, 30},
 };
 
 // The hotkey control's flags and the system's registration flags differ.
@@ -128,7 +126,7 @@ HWND HotkeyDialog::Create(HWND owner) {
   // Placed by the owner's DPI, sized by its own once it has one (OnCreate):
   // the two differ where the owner spans monitors of two DPIs.
   const UINT ownerDpi = WindowDpi(owner);
-  return CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, Utf8ToWide(kTitle).c_str(),
+  return CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, Utf8ToWide(kKeyWindowTitle).c_str(),
                          WS_POPUP | WS_CAPTION | WS_SYSMENU, place.left + ScaleToDpi(40, ownerDpi),
                          place.top + ScaleToDpi(40, ownerDpi), kWidth, kHeight, owner, nullptr, app_.instance, this);
 }
@@ -163,18 +161,18 @@ bool HotkeyDialog::OnCreate() {
   ApplyLayout(dpi);
   const KeyBinding* current = app_.hotkeys.keys().OfRow(row_);
   const bool locks = current && current->action == KeyAction::ToggleLock;
-  CheckRadioButton(window_, kPressChoice, kLockChoice, locks ? kLockChoice : kPressChoice);
-  EnableWindow(GetDlgItem(window_, kLockChoice), app_.locksAvailable);
-  if (current) SendDlgItemMessageW(window_, kKeyControl, HKM_SETHOTKEY, ToControl(current->key), 0);
-  combo_.Attach(window_, GetDlgItem(window_, kPadLabel), GetDlgItem(window_, kPadCombo),
-                GetDlgItem(window_, kRecordCombo), kComboRecorded);
+  CheckRadioButton(window_, kIdPressChoice, kIdLockChoice, locks ? kIdLockChoice : kIdPressChoice);
+  EnableWindow(GetDlgItem(window_, kIdLockChoice), app_.locksAvailable);
+  if (current) SendDlgItemMessageW(window_, kIdKeyControl, HKM_SETHOTKEY, ToControl(current->key), 0);
+  combo_.Attach(window_, GetDlgItem(window_, kIdPadLabel), GetDlgItem(window_, kIdPadCombo),
+                GetDlgItem(window_, kIdRecordCombo), kComboRecorded);
   return true;
 }
 
 // Whenever the window comes back, from a message box of its own or from
 // another program, typed keys go to the key box: DefWindowProc would give
 // the focus to the window itself, where keys reach no control.
-void HotkeyDialog::OnActivate() { SetFocus(GetDlgItem(window_, kKeyControl)); }
+void HotkeyDialog::OnActivate() { SetFocus(GetDlgItem(window_, kIdKeyControl)); }
 
 void HotkeyDialog::OnDpiChanged(UINT dpi, const RECT& suggested) {
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -198,8 +196,8 @@ void HotkeyDialog::OnCommand(int id) {
   switch (id) {
     case IDOK: OnOk(); return;
     case IDCANCEL: Close(); return;
-    case kRecordCombo: combo_.StartRecording(); return;
-    case kClear:
+    case kIdRecordCombo: combo_.StartRecording(); return;
+    case kIdClear:
       app_.hotkeys.keys().Clear(row_);
       app_.hotkeys.combos().Clear(row_);
       Close();
@@ -214,7 +212,7 @@ void HotkeyDialog::OnCommand(int id) {
 void HotkeyDialog::OnOk() {
   const auto action = MemoryActionOf(row_.window, row_.button);
   if (!action) return Close();
-  const Hotkey key = FromControl(SendDlgItemMessageW(window_, kKeyControl, HKM_GETHOTKEY, 0, 0));
+  const Hotkey key = FromControl(SendDlgItemMessageW(window_, kIdKeyControl, HKM_GETHOTKEY, 0, 0));
   if (key.virtualKey != 0 && !IsAllowedHotkey(key)) {
     ShowMessageBox(window_, kBareKey);  // the window stays for another key
     return;
@@ -226,7 +224,7 @@ void HotkeyDialog::OnOk() {
     taken = TakeValues(*action, [this](int editBox) { return ownerUi_.BoxText(editBox); }, refusal_);
     if (!taken) return Close();
   }
-  const bool locks = IsDlgButtonChecked(window_, kLockChoice) == BST_CHECKED;
+  const bool locks = IsDlgButtonChecked(window_, kIdLockChoice) == BST_CHECKED;
   const KeyAction does = locks ? KeyAction::ToggleLock : KeyAction::Press;
   if (key.virtualKey == 0) {
     app_.hotkeys.keys().Clear(row_);
