@@ -136,7 +136,9 @@ TEST(PadWatcher, ReadsNoPadAndSpendsNoTimeWithNothingToDo) {
   Sleep(10000);
   const double cpuMilliseconds = static_cast<double>(OwnCpuTime() - cpuBefore) / 10000.0;
   EXPECT_EQ(pad.Reads(), readsBefore) << "pads read with no combo set";
-  EXPECT_LE(cpuMilliseconds, 1.0) << "processor time over 10 s";
+  // Processor time is counted in 10 ms ticks, one of which wine's own
+  // threads may take; a pad read at all is caught by the count above.
+  EXPECT_LE(cpuMilliseconds, 20.0) << "processor time over 10 s";
 
   watcher.Watch({{1, kBackAButtons}});
   AwaitReadings(pad, 10);
