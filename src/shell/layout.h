@@ -21,7 +21,7 @@ struct Colour {
   uint8_t red = 0, green = 0, blue = 0;
 };
 
-struct ControlSpec {
+struct ControlLayout {
   ControlKind kind = ControlKind::PushButton;
   int number = 0;
   std::string_view text;  // caption or design text, UTF-8, lines joined by CR LF
@@ -33,7 +33,7 @@ struct WindowLayout {
   WindowName name;
   std::string_view title;  // design title
   int width = 0, height = 0;  // outer size at 96 DPI
-  std::span<const ControlSpec> controls;  // in layout order, which is also the Tab order
+  std::span<const ControlLayout> controls;  // in layout order, which is also the Tab order
 };
 
 inline constexpr int kLeft = 50, kTop = 50;  // every window's design position
@@ -44,7 +44,7 @@ const WindowLayout& LayoutOf(WindowName window);
 constexpr int ButtonId(int number) { return 1000 + number; }
 constexpr int EditBoxId(int number) { return 2000 + number; }
 constexpr int LabelId(int number) { return 3000 + number; }
-constexpr int ControlId(const ControlSpec& control) {
+constexpr int ControlId(const ControlLayout& control) {
   switch (control.kind) {
     case ControlKind::PushButton: return ButtonId(control.number);
     case ControlKind::EditBox:

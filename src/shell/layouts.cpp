@@ -14,27 +14,27 @@ namespace {
 constexpr std::string_view kVersionTitle = "Velmorov0.3";
 constexpr std::string_view kCreditTitle = "by-Qarlen";
 
-constexpr ControlSpec Button(int number, std::string_view caption, int left, int top, int width, int height) {
+constexpr ControlLayout Button(int number, std::string_view caption, int left, int top, int width, int height) {
   return {ControlKind::PushButton, number, caption, left, top, width, height};
 }
-constexpr ControlSpec Edit(int number, int left, int top, int width, int height) {
+constexpr ControlLayout Edit(int number, int left, int top, int width, int height) {
   return {ControlKind::EditBox, number, {}, left, top, width, height};
 }
-constexpr ControlSpec Label(int number, std::string_view caption, int left, int top, int width, int height) {
+constexpr ControlLayout Label(int number, std::string_view caption, int left, int top, int width, int height) {
   return {ControlKind::Label, number, caption, left, top, width, height};
 }
-constexpr ControlSpec Info(int number, std::string_view text, int left, int top, int width, int height,
+constexpr ControlLayout Info(int number, std::string_view text, int left, int top, int width, int height,
                            Colour textColour, Colour background) {
   return {ControlKind::InfoBox, number, text, left, top, width, height, textColour, background};
 }
 
-constexpr ControlSpec kMenuControls[] = {
+constexpr ControlLayout kMenuControls[] = {
     Button(1, "基础修改", 96, 48, 192, 72),
     Button(2, "人物修改", 96, 160, 192, 72),
     Button(3, "技能修改", 96, 256, 192, 72),
 };
 
-constexpr ControlSpec kBasicControls[] = {
+constexpr ControlLayout kBasicControls[] = {
     Button(1, "对战1p", 16, 8, 96, 40),
     Edit(1, 112, 8, 120, 40),
     Info(6, kCharacterList, 232, 8, 352, 480, {0, 255, 255}, {0, 0, 0}),
@@ -60,7 +60,7 @@ constexpr ControlSpec kBasicControls[] = {
 };
 
 // "□", "△" and "○" are the full-width signs U+25A1, U+25B3 and U+25CB.
-constexpr ControlSpec kSkillControls[] = {
+constexpr ControlLayout kSkillControls[] = {
     Button(2, "L1", 40, 32, 96, 40),     Edit(2, 136, 32, 120, 40),
     Button(1, "L2", 40, 72, 96, 40),     Edit(1, 136, 72, 120, 40),
     Button(4, "R1", 40, 112, 96, 40),    Edit(4, 136, 112, 120, 40),
@@ -72,7 +72,7 @@ constexpr ControlSpec kSkillControls[] = {
     Button(9, "防御", 40, 352, 96, 40),  Edit(9, 136, 352, 120, 40),
 };
 
-constexpr ControlSpec kChooserControls[] = {
+constexpr ControlLayout kChooserControls[] = {
     Button(2, "1p", 96, 24, 192, 96),
     Label(1, "形态修改注意事项", 312, 40, 192, 48),
     Info(6, kFormNotes, 312, 88, 192, 224, {255, 0, 255}, {255, 255, 255}),
@@ -175,10 +175,10 @@ constexpr PlayerDifference k3PDifferences[] = {
 };
 
 constexpr auto PlayerControls(WindowName window, std::span<const PlayerDifference> differences) {
-  std::array<ControlSpec, std::size(kPlayerControls)> controls{};
+  std::array<ControlLayout, std::size(kPlayerControls)> controls{};
   for (size_t i = 0; i < controls.size(); ++i) {
     const PlayerControl& shared = kPlayerControls[i];
-    ControlSpec& control = controls[i];
+    ControlLayout& control = controls[i];
     control = {shared.kind, PlayerNumber(shared, PlayerColumn(window)), shared.text, shared.left, shared.top,
                shared.width, shared.height};
     for (const PlayerDifference& difference : differences) {
@@ -196,7 +196,7 @@ constexpr auto kPlayer2PControls = PlayerControls(WindowName::Player2P, {});
 constexpr auto kPlayer3PControls = PlayerControls(WindowName::Player3P, k3PDifferences);
 
 // Every button of the player windows has its player row.
-static_assert(std::ranges::none_of(kPlayer2PControls, [](const ControlSpec& c) { return c.number == 0; }));
+static_assert(std::ranges::none_of(kPlayer2PControls, [](const ControlLayout& c) { return c.number == 0; }));
 
 // Indexed by WindowName.
 constexpr WindowLayout kLayouts[] = {

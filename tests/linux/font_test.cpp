@@ -30,7 +30,7 @@ std::vector<std::string> ShownTexts() {
   for (int window = 0; window <= static_cast<int>(WindowName::Player3P); ++window) {
     const WindowLayout& layout = LayoutOf(static_cast<WindowName>(window));
     texts.emplace_back(layout.title);
-    for (const ControlSpec& control : layout.controls) {
+    for (const ControlLayout& control : layout.controls) {
       texts.emplace_back(control.text);
       const auto effect = EffectOf(layout.name, control.number);
       if (control.kind != ControlKind::PushButton || !effect) continue;

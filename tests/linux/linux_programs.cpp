@@ -190,7 +190,7 @@ Trainer::Trainer(const RuntimeFolder& runtime, const std::vector<std::string>& e
 std::string Trainer::Title() const { return Output("xdotool getwindowname " + std::to_string(window_)); }
 
 std::pair<int, int> Trainer::CentreOf(WindowName window, bool button, int number) {
-  for (const ControlSpec& control : LayoutOf(window).controls) {
+  for (const ControlLayout& control : LayoutOf(window).controls) {
     const bool isButton = control.kind == ControlKind::PushButton;
     if (isButton != button || control.number != number || control.kind == ControlKind::Label) continue;
     return {kLeft + control.left + control.width / 2, kTop + kTitleBar + control.top + control.height / 2};

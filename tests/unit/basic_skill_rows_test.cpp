@@ -26,8 +26,8 @@ std::span<const ButtonRow> RowsOf(WindowName window) {
   return window == WindowName::Basic ? BasicWindowRows() : SkillWindowRows();
 }
 
-const ControlSpec* ButtonCaptioned(WindowName window, std::string_view caption) {
-  for (const ControlSpec& control : LayoutOf(window).controls) {
+const ControlLayout* ButtonCaptioned(WindowName window, std::string_view caption) {
+  for (const ControlLayout& control : LayoutOf(window).controls) {
     if (control.kind == ControlKind::PushButton && control.text == caption) return &control;
   }
   return nullptr;
@@ -46,7 +46,7 @@ class RowsTest : public ::testing::Test {
 
   // Presses the captioned button with text typed into one box; the others are empty.
   PressOutcome Press(WindowName window, std::string_view caption, int box = 0, std::string typed = {}) {
-    const ControlSpec* button = ButtonCaptioned(window, caption);
+    const ControlLayout* button = ButtonCaptioned(window, caption);
     if (!button) {
       ADD_FAILURE() << "no button " << caption;
       return {};
@@ -101,7 +101,7 @@ const RowCase kRowCases[] = {
 TEST_F(RowsTest, EachButtonWritesItsOneWord) {
   for (const RowCase& expected : kRowCases) {
     SCOPED_TRACE(expected.caption);
-    const ControlSpec* button = ButtonCaptioned(expected.window, expected.caption);
+    const ControlLayout* button = ButtonCaptioned(expected.window, expected.caption);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->number, expected.button);
 
@@ -131,7 +131,7 @@ TEST(Rows, EveryRowIsAButtonOfItsWindow) {
 }
 
 TEST(Rows, StageCodesShowAsOneMessage) {
-  const ControlSpec* button = ButtonCaptioned(WindowName::Basic, "地图代码");
+  const ControlLayout* button = ButtonCaptioned(WindowName::Basic, "地图代码");
   ASSERT_TRUE(button);
   const ButtonRow* row = RowOf(WindowName::Basic, button->number);
   ASSERT_TRUE(row);

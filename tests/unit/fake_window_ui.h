@@ -39,7 +39,7 @@ class FakeWindowUi final : public WindowUi {
 
 // N of the push button 按钮N that carries caption in the window; 0 for none.
 inline int ButtonNumber(WindowName window, std::string_view caption) {
-  for (const ControlSpec& control : LayoutOf(window).controls) {
+  for (const ControlLayout& control : LayoutOf(window).controls) {
     if (control.kind == ControlKind::PushButton && control.text == caption) return control.number;
   }
   return 0;

@@ -28,7 +28,7 @@ std::string_view NameOf(WindowName window) {
   return {};
 }
 
-std::string Name(const ControlSpec& control) {
+std::string Name(const ControlLayout& control) {
   switch (control.kind) {
     case ControlKind::PushButton: return "按钮" + std::to_string(control.number);
     case ControlKind::EditBox:
@@ -38,8 +38,8 @@ std::string Name(const ControlSpec& control) {
   return {};
 }
 
-const ControlSpec* Find(WindowName window, ControlKind kind, int number) {
-  for (const ControlSpec& control : LayoutOf(window).controls) {
+const ControlLayout* Find(WindowName window, ControlKind kind, int number) {
+  for (const ControlLayout& control : LayoutOf(window).controls) {
     if (control.kind == kind && control.number == number) return &control;
   }
   return nullptr;
@@ -65,7 +65,7 @@ size_t TrailingSpaces(std::string_view line) {
 TEST(Layouts, ControlIdsAreUniqueWithinAWindow) {
   for (const auto& [window, windowName] : kWindows) {
     std::set<int> ids;
-    for (const ControlSpec& control : LayoutOf(window).controls) {
+    for (const ControlLayout& control : LayoutOf(window).controls) {
       EXPECT_TRUE(ids.insert(ControlId(control)).second) << windowName << ": " << Name(control) << " twice";
     }
   }
@@ -77,8 +77,8 @@ TEST(Layouts, ControlsRunTopToBottomThenLeftToRight) {
   for (const auto& [window, windowName] : kWindows) {
     const auto controls = LayoutOf(window).controls;
     for (size_t i = 1; i < controls.size(); ++i) {
-      const ControlSpec& before = controls[i - 1];
-      const ControlSpec& after = controls[i];
+      const ControlLayout& before = controls[i - 1];
+      const ControlLayout& after = controls[i];
       EXPECT_LT(std::pair(before.top, before.left), std::pair(after.top, after.left))
           << windowName << ": " << Name(before) << " before " << Name(after);
     }
@@ -91,8 +91,8 @@ TEST(Layouts, ControlsDoNotOverlap) {
     const auto controls = LayoutOf(window).controls;
     for (size_t i = 0; i < controls.size(); ++i) {
       for (size_t j = i + 1; j < controls.size(); ++j) {
-        const ControlSpec& a = controls[i];
-        const ControlSpec& b = controls[j];
+        const ControlLayout& a = controls[i];
+        const ControlLayout& b = controls[j];
         const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
                            a.top + a.height <= b.top || b.top + b.height <= a.top;
         EXPECT_TRUE(apart) << windowName << ": " << Name(a) << " and " << Name(b);
@@ -104,7 +104,7 @@ TEST(Layouts, ControlsDoNotOverlap) {
 // Each push button does something, and what it reads is in its own window.
 TEST(Layouts, EveryButtonHasAnEffectAndReadsBoxesOfItsWindow) {
   for (const auto& [window, windowName] : kWindows) {
-    for (const ControlSpec& control : LayoutOf(window).controls) {
+    for (const ControlLayout& control : LayoutOf(window).controls) {
       if (control.kind != ControlKind::PushButton) continue;
       const auto effect = EffectOf(window, control.number);
       ASSERT_TRUE(effect) << windowName << ": " << Name(control);
@@ -136,7 +136,7 @@ TEST(Layouts, InformationBoxesHoldTheirTextsAndColours) {
        "1,修改形态只对1P有效", "石头\u2014\u2014雷德王形态数值\u2014\u20141"},
   };
   for (const InfoBoxCase& expected : cases) {
-    const ControlSpec* box = Find(expected.window, ControlKind::InfoBox, 6);
+    const ControlLayout* box = Find(expected.window, ControlKind::InfoBox, 6);
     ASSERT_TRUE(box) << expected.firstLine;
     EXPECT_EQ(Rgb(box->textColour), Rgb(expected.text));
     EXPECT_EQ(Rgb(box->background), Rgb(expected.background));
@@ -173,7 +173,7 @@ TEST(Layouts, CaptionsKeepTheirSignsSpacesAndLineBreaks) {
       {WindowName::Skill, ControlKind::PushButton, 7, "\u25CB"},
   };
   for (const Case& expected : cases) {
-    const ControlSpec* control = Find(expected.window, expected.kind, expected.number);
+    const ControlLayout* control = Find(expected.window, expected.kind, expected.number);
     ASSERT_TRUE(control) << expected.text;
     EXPECT_EQ(control->text, expected.text);
   }
@@ -202,7 +202,7 @@ TEST(Layouts, PlayerWindowsNameTheSharedControlsEachTheirOwnWay) {
                                                 {WindowName::Player2P, expected.number2P},
                                                 {WindowName::Player3P, expected.number3P}};
     for (const auto& [window, number] : names) {
-      const ControlSpec* control = Find(window, expected.kind, number);
+      const ControlLayout* control = Find(window, expected.kind, number);
       ASSERT_TRUE(control) << NameOf(window) << ": " << number;
       EXPECT_EQ(std::pair(control->left, control->top), std::pair(expected.left, expected.top))
           << NameOf(window) << ": " << Name(*control);

@@ -182,7 +182,7 @@ TEST(Press, EachValueBoxBelongsToTheButtonOfItsRow) {
   }
   for (const WindowName window : {WindowName::Menu, WindowName::Basic, WindowName::Chooser, WindowName::Skill,
                                   WindowName::Player1P, WindowName::Player2P, WindowName::Player3P}) {
-    for (const ControlSpec& control : LayoutOf(window).controls) {
+    for (const ControlLayout& control : LayoutOf(window).controls) {
       if (control.kind != ControlKind::EditBox && control.kind != ControlKind::InfoBox) continue;
       EXPECT_TRUE(covered.contains({window, control.number})) << "编辑框" << control.number;
     }

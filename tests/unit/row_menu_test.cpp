@@ -38,7 +38,7 @@ TEST(RowMenu, EveryButtonThatWritesMemoryHasOneAndNoOtherDoes) {
   // Every push button of the basic, skill and player windows but "地图代码".
   for (const WindowName window : {WindowName::Basic, WindowName::Skill, WindowName::Player1P, WindowName::Player2P,
                                   WindowName::Player3P}) {
-    for (const ControlSpec& control : LayoutOf(window).controls) {
+    for (const ControlLayout& control : LayoutOf(window).controls) {
       if (control.kind != ControlKind::PushButton) continue;
       EXPECT_EQ(MemoryActionOf(window, control.number).has_value(), control.text != "地图代码") << control.text;
     }

@@ -113,7 +113,7 @@ std::pair<double, double> AgainstBare(RecordingPort& port, Work work) {
 // Rows that write constants, in layout order.
 std::vector<RowId> ConstantRows(WindowName window) {
   std::vector<RowId> rows;
-  for (const ControlSpec& control : LayoutOf(window).controls) {
+  for (const ControlLayout& control : LayoutOf(window).controls) {
     const auto action = MemoryActionOf(window, control.number);
     if (control.kind != ControlKind::PushButton || !action || action->ReadsABox()) continue;
     rows.push_back({window, control.number});

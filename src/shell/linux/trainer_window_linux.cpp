@@ -43,9 +43,9 @@ float EditBoxPadding(float height) { return std::max(0.0f, (height - ImGui::GetF
 TrainerWindow::TrainerWindow(const App& app, WindowName name)
     : app_(app), name_(name), title_(LayoutOf(name).title),
       id_(std::string("###") + kWindowIds[static_cast<size_t>(name)]) {
-  for (const ControlSpec& spec : LayoutOf(name).controls) {
-    controls_.push_back({&spec, WithoutCarriageReturns(spec.text), std::nullopt, {}});
-    if (spec.kind == ControlKind::EditBox) boxes_[spec.number];
+  for (const ControlLayout& item : LayoutOf(name).controls) {
+    controls_.push_back({&item, WithoutCarriageReturns(item.text), std::nullopt, {}});
+    if (item.kind == ControlKind::EditBox) boxes_[item.number];
   }
 }
 
@@ -89,13 +89,13 @@ void TrainerWindow::Draw(bool active) {
 }
 
 void TrainerWindow::DrawControl(Control& control, bool active) {
-  const ControlSpec& spec = *control.spec;
+  const ControlLayout& item = *control.item;
   const float scale = app_.scale;
-  ImGui::SetCursorPos(ImVec2(static_cast<float>(spec.left) * scale,
-                             (kTitleBarHeight + static_cast<float>(spec.top)) * scale));
-  const ImVec2 size(static_cast<float>(spec.width) * scale, static_cast<float>(spec.height) * scale);
-  ImGui::PushID(ControlId(spec));
-  switch (spec.kind) {
+  ImGui::SetCursorPos(ImVec2(static_cast<float>(item.left) * scale,
+                             (kTitleBarHeight + static_cast<float>(item.top)) * scale));
+  const ImVec2 size(static_cast<float>(item.width) * scale, static_cast<float>(item.height) * scale);
+  ImGui::PushID(ControlId(item));
+  switch (item.kind) {
     case ControlKind::PushButton: DrawButton(control, size, active); break;
     case ControlKind::EditBox: DrawEditBox(control, size); break;
     case ControlKind::InfoBox: DrawInfoBox(control, size); break;
@@ -107,7 +107,7 @@ void TrainerWindow::DrawControl(Control& control, bool active) {
 // The frame and its behaviour are ImGui's button's; the caption is drawn
 // over it, wrapped and fitted as a Windows button's.
 void TrainerWindow::DrawButton(Control& control, ImVec2 size, bool active) {
-  const ControlSpec& spec = *control.spec;
+  const ControlLayout& item = *control.item;
   ImFont* font = ImGui::GetFont();
   if (!control.fittedSize) {
     const float margin = kTextMargin * app_.scale;
@@ -119,8 +119,8 @@ void TrainerWindow::DrawButton(Control& control, ImVec2 size, bool active) {
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
   DrawCentredLines(*ImGui::GetWindowDrawList(), font, *control.fittedSize, control.lines, min, max,
                    ImGui::GetColorU32(ImGuiCol_Text));
-  if (pressed) app_.front.Later([this, button = spec.number] { Press(button); });
-  const RowId row{name_, spec.number};
+  if (pressed) app_.front.Later([this, button = item.number] { Press(button); });
+  const RowId row{name_, item.number};
   const auto action = MemoryActionOf(row.window, row.button);
   if (!action) return;
   if (app_.locks.IsLocked(row)) {
@@ -171,7 +171,7 @@ void TrainerWindow::ShowTooltip(RowId row, bool readsBox) const {
 }
 
 void TrainerWindow::DrawEditBox(const Control& control, ImVec2 size) {
-  const int number = control.spec->number;
+  const int number = control.item->number;
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                       ImVec2(ImGui::GetStyle().FramePadding.x, EditBoxPadding(size.y)));
   ImGui::SetNextItemWidth(size.x);
@@ -205,7 +205,7 @@ void TrainerWindow::DrawEditBox(const Control& control, ImVec2 size) {
 // Editable, as on Windows; its text wrapped at the box's width at the size
 // that lets it fit, since ImGui's multi-line box does not wrap.
 void TrainerWindow::DrawInfoBox(Control& control, ImVec2 size) {
-  const ControlSpec& spec = *control.spec;
+  const ControlLayout& item = *control.item;
   ImFont* font = ImGui::GetFont();
   if (!control.fittedSize) {
     const float margin = kTextMargin * app_.scale;
@@ -216,12 +216,12 @@ void TrainerWindow::DrawInfoBox(Control& control, ImVec2 size) {
       if (!wrapped.empty()) wrapped.push_back('\n');
       wrapped.append(line);
     }
-    boxes_[spec.number] = std::move(wrapped);
+    boxes_[item.number] = std::move(wrapped);
   }
   ImGui::SetWindowFontScale(*control.fittedSize / font->FontSize);
-  ImGui::PushStyleColor(ImGuiCol_Text, ToImU32(spec.textColour));
-  ImGui::PushStyleColor(ImGuiCol_FrameBg, ToImU32(spec.background));
-  ImGui::InputTextMultiline("##info", &boxes_[spec.number], size, ImGuiInputTextFlags_NoHorizontalScroll);
+  ImGui::PushStyleColor(ImGuiCol_Text, ToImU32(item.textColour));
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, ToImU32(item.background));
+  ImGui::InputTextMultiline("##info", &boxes_[item.number], size, ImGuiInputTextFlags_NoHorizontalScroll);
   ImGui::PopStyleColor(2);
   ImGui::SetWindowFontScale(1);
 }

@@ -37,7 +37,7 @@ class TrainerWindow final : public Layer, public WindowUi {
  private:
   // A control's text as the front draws it, fitted once the font is known.
   struct Control {
-    const ControlSpec* spec;
+    const ControlLayout* item;
     std::string text;
     std::optional<float> fittedSize;
     std::vector<std::string> lines;  // a button's caption, wrapped

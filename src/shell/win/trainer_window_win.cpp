@@ -90,7 +90,7 @@ std::optional<LRESULT> TrainerWindow::Route(UINT message, WPARAM wParam, LPARAM 
 
 bool TrainerWindow::OnCreate() {
   const WindowLayout& layout = LayoutOf(name_);
-  for (const ControlSpec& control : layout.controls) {
+  for (const ControlLayout& control : layout.controls) {
     const ControlClass kind = ControlClassOf(control.kind);
     const HWND child = CreateWindowExW(kind.extendedStyle, kind.className, Utf8ToWide(control.text).c_str(),
                                        kind.style, 0, 0, 0, 0, window_,
@@ -120,7 +120,7 @@ bool TrainerWindow::OnCreate() {
 void TrainerWindow::ApplyLayout() {
   UniqueFont font = MessageFontForDpi(dpi_);
   std::vector<UniqueFont> fitted;
-  for (const ControlSpec& control : LayoutOf(name_).controls) {
+  for (const ControlLayout& control : LayoutOf(name_).controls) {
     const HWND child = GetDlgItem(window_, ControlId(control));
     const SIZE size{ScaleToDpi(control.width, dpi_), ScaleToDpi(control.height, dpi_)};
     SetWindowPos(child, nullptr, ScaleToDpi(control.left, dpi_), ScaleToDpi(control.top, dpi_), size.cx, size.cy,
@@ -215,7 +215,7 @@ void TrainerWindow::OnContextMenu(HWND control) {
 // other windows' rows need none, as a window with writing buttons is only
 // ever opened over the menu and its chooser, which have none.
 void TrainerWindow::UpdateTooltips() const {
-  for (const ControlSpec& control : LayoutOf(name_).controls) {
+  for (const ControlLayout& control : LayoutOf(name_).controls) {
     if (control.kind != ControlKind::PushButton) continue;
     const RowId row{name_, control.number};
     if (const auto action = MemoryActionOf(row.window, row.button)) {
