@@ -27,10 +27,10 @@ struct PortAccess {
 
 // How long one use of the port may take in all: connecting, the wait for
 // another thread's exchange, sending and receiving. A press on the window
-// thread is given so much that it returns within 100 ms, port and all; the
-// lock thread may wait for a reply the emulator gives late, as while it
-// boots a disc.
-inline constexpr auto kWindowPortLimit = std::chrono::milliseconds(90);
+// thread is given so much that it returns within 100 ms, port and all, with
+// room for opening and closing a socket on a busy machine; the lock thread
+// may wait for a reply the emulator gives late, as while it boots a disc.
+inline constexpr auto kWindowPortLimit = std::chrono::milliseconds(80);
 inline constexpr auto kLockPortLimit = std::chrono::seconds(1);
 
 class ConsolePort {

@@ -105,67 +105,85 @@ timeval Left(Clock::time_point deadline) {
   return {static_cast<long>(left / 1'000'000), static_cast<long>(left % 1'000'000)};
 }
 
-enum class Ready : uint8_t { ToRead, ToWrite };
-
-// Whether the socket turns ready before the deadline; a connect that was
-// refused lands in the failed set
+// Whether a connect turns the socket writable before the deadline; a
+// refused one lands in the failed set
 // (https://learn.microsoft.com/windows/win32/api/winsock2/nf-winsock2-select).
-bool ReadyBy(const Socket& socket, Ready ready, Clock::time_point deadline) {
+bool ConnectedBy(const Socket& socket, Clock::time_point deadline) {
   fd_set wanted{1, {socket.get()}};
   fd_set failed{1, {socket.get()}};
   timeval wait = Left(deadline);
-  const bool reading = ready == Ready::ToRead;
-  return socket.api().select(0, reading ? &wanted : nullptr, reading ? nullptr : &wanted, &failed, &wait) > 0 &&
-         wanted.fd_count == 1 && failed.fd_count == 0;
+  return socket.api().select(0, nullptr, &wanted, &failed, &wait) > 0 && wanted.fd_count == 1 &&
+         failed.fd_count == 0;
 }
 
-// The socket never blocks: each call waits in select for what is left of
-// the exchange's deadline, so that a peer that trickles its bytes cannot
-// stretch it.
+bool SetOption(const Socket& socket, int level, int name, DWORD value) {
+  return socket.api().setsockopt(socket.get(), level, name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
+}
+
+// The socket blocks, and each call may block only for what is left of the
+// exchange's deadline, given to it as the socket's timeout: a peer that
+// trickles its bytes cannot stretch the exchange. A blocking call costs one
+// call where waiting in select before it costs two, which wine makes dear.
+// A call that timed out leaves the socket unfit for use
+// (https://learn.microsoft.com/windows/win32/winsock/sol-socket-socket-options),
+// and the client drops a connection whose exchange was late anyway.
 class WinsockConnection final : public PortConnection {
  public:
   explicit WinsockConnection(std::unique_ptr<Socket> socket) : socket_(std::move(socket)) {}
 
   PortIo Send(std::span<const std::byte> bytes, Clock::time_point deadline) override {
     while (!bytes.empty()) {
+      if (!BoundBy(sendBound_, deadline)) return PortIo::Late;
       const int sent = socket_->api().send(socket_->get(), reinterpret_cast<const char*>(bytes.data()),
                                            static_cast<int>(bytes.size()), 0);
-      if (sent > 0) {
-        bytes = bytes.subspan(static_cast<size_t>(sent));
-        continue;
-      }
-      if (const PortIo io = Wait(Ready::ToWrite, deadline); io != PortIo::Done) return io;
+      if (sent <= 0) return Failure();
+      bytes = bytes.subspan(static_cast<size_t>(sent));
     }
     return PortIo::Done;
   }
 
-  // Waits first: right after a request its reply has not come yet, and a
-  // recv that finds nothing would cost a call for nothing.
   Received Receive(std::span<std::byte> into, Clock::time_point deadline) override {
-    for (;;) {
-      if (!ReadyBy(*socket_, Ready::ToRead, deadline)) return {PortIo::Late, 0};
-      const int got =
-          socket_->api().recv(socket_->get(), reinterpret_cast<char*>(into.data()), static_cast<int>(into.size()), 0);
-      if (got > 0) return {PortIo::Done, static_cast<size_t>(got)};
-      // 0: the emulator closed the connection.
-      if (got == 0 || socket_->api().lastError() != WSAEWOULDBLOCK) return {PortIo::Ended, 0};
-    }
+    if (!BoundBy(receiveBound_, deadline)) return {PortIo::Late, 0};
+    const int got =
+        socket_->api().recv(socket_->get(), reinterpret_cast<char*>(into.data()), static_cast<int>(into.size()), 0);
+    if (got > 0) return {PortIo::Done, static_cast<size_t>(got)};
+    // 0: the emulator closed the connection.
+    return {got == 0 ? PortIo::Ended : Failure(), 0};
   }
 
  private:
-  // After a send that did nothing: Ended when it failed for good, otherwise
-  // whether the socket turned ready in time.
-  PortIo Wait(Ready ready, Clock::time_point deadline) const {
-    if (socket_->api().lastError() != WSAEWOULDBLOCK) return PortIo::Ended;
-    return ReadyBy(*socket_, ready, deadline) ? PortIo::Done : PortIo::Late;
+  // A socket timeout, in milliseconds, and the option that holds it.
+  struct Bound {
+    int option;
+    DWORD milliseconds = 0;  // 0: none set yet
+  };
+
+  // Setting a timeout costs a call as well, so one within this of what is
+  // left is kept: the presses of a run all have the same deadline.
+  static constexpr DWORD kBoundSlack = 5;
+
+  // Bounds the next call on the socket by what is left until the deadline,
+  // in whole milliseconds rounded up, as 0 would mean no bound at all;
+  // false once nothing is left.
+  bool BoundBy(Bound& bound, Clock::time_point deadline) const {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    const auto wanted = static_cast<DWORD>(left);
+    if (bound.milliseconds != 0 && bound.milliseconds <= wanted + kBoundSlack &&
+        bound.milliseconds + kBoundSlack >= wanted) {
+      return true;
+    }
+    if (!SetOption(*socket_, SOL_SOCKET, bound.option, wanted)) return false;
+    bound.milliseconds = wanted;
+    return true;
   }
 
-  std::unique_ptr<Socket> socket_;
-};
+  PortIo Failure() const { return socket_->api().lastError() == WSAETIMEDOUT ? PortIo::Late : PortIo::Ended; }
 
-bool SetOption(const Socket& socket, int level, int name, DWORD value) {
-  return socket.api().setsockopt(socket.get(), level, name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
-}
+  std::unique_ptr<Socket> socket_;
+  Bound sendBound_{SO_SNDTIMEO};
+  Bound receiveBound_{SO_RCVTIMEO};
+};
 
 class WinsockHost final : public PortHost {
  public:
@@ -250,8 +268,11 @@ std::unique_ptr<PortConnection> WinsockHost::Connect(uint16_t slot, Clock::time_
       winsock->lastError() != WSAEWOULDBLOCK) {
     return nullptr;
   }
-  // Each request goes out whole at once: no waiting to join it to the next.
-  if (!ReadyBy(*socket, Ready::ToWrite, std::min(deadline, Clock::now() + kConnectWait)) ||
+  // Connected, the socket blocks again; each request goes out whole at
+  // once, with no waiting to join it to the next.
+  u_long blocking = 0;
+  if (!ConnectedBy(*socket, std::min(deadline, Clock::now() + kConnectWait)) ||
+      winsock->ioctlsocket(socket->get(), FIONBIO, &blocking) != 0 ||
       !SetOption(*socket, IPPROTO_TCP, TCP_NODELAY, 1)) {
     return nullptr;
   }

@@ -68,6 +68,7 @@ EmulatorAttachment::Found EmulatorAttachment::Attach(Search search) {
   denied_ = false;
   source_.reset();
   legacyConfirmed_ = false;
+  legacyMissingAt_.reset();
   portSettings_.reset();
   if (search == Search::AttachedOnly) return {Without(ConsoleStatus::NotRunning), std::nullopt};
   processId_ = FindProcessId(processes_, processes_.EmulatorNames());
@@ -101,6 +102,7 @@ EmulatorAttachment::Found EmulatorAttachment::Locate() {
     source_ = found;
   }
   if (legacyConfirmed_) return Direct(kConsoleMemoryBase);
+  if (legacyMissingAt_ && now_() - *legacyMissingAt_ < kLivenessInterval) return ThroughPort(ConsoleStatus::NoConsole);
   const ConsoleBase base = ReadConsoleBase(*process_, *source_);
   switch (base.kind) {
     case ConsoleBaseKind::Legacy: legacyConfirmed_ = true; return Direct(base.hostBase);
@@ -110,7 +112,10 @@ EmulatorAttachment::Found EmulatorAttachment::Locate() {
     // the export is looked up again next time: an image read while the
     // process was starting may still have shown a table it then dropped.
     case ConsoleBaseKind::NotYet:
-      if (source_->kind == ConsoleBaseKind::Legacy) return ThroughPort(ConsoleStatus::NoConsole);
+      if (source_->kind == ConsoleBaseKind::Legacy) {
+        legacyMissingAt_ = now_();
+        return ThroughPort(ConsoleStatus::NoConsole);
+      }
       source_.reset();
       return {Without(ConsoleStatus::NoConsole), std::nullopt};
     case ConsoleBaseKind::Unreadable: break;

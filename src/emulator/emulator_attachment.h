@@ -103,6 +103,10 @@ class EmulatorAttachment {
   Clock::time_point seenRunning_{};
   std::optional<ConsoleBaseSource> source_;  // read once per attached process
   bool legacyConfirmed_ = false;  // the old layout's memory was all there: it stays for the process's life
+  // When the old layout's memory was last found missing. Looking for it in
+  // another process costs as much as an exchange with the port, which
+  // serves meanwhile, so it is looked for at most once per kLivenessInterval.
+  std::optional<Clock::time_point> legacyMissingAt_;
   std::optional<PortSettings> portSettings_;  // read once per emulator found
   // An emulator that may not even be watched, served by its port: it is
   // taken to run until then.

@@ -76,13 +76,17 @@ TEST(EmulatorAttachment, AnExportAtZeroIsLookedUpAgain) {
 }
 
 // The old layout's memory, once found whole, stays for the process's life;
-// until then each press asks again.
+// until then it is looked for at most once per liveness interval, as a look
+// into another process costs as much as a press through the port.
 TEST(EmulatorAttachment, TheOldLayoutIsConfirmedOnce) {
   FakeEmulator emulator;
   const auto committed = emulator.memory.committed;
   emulator.memory.committed.clear();
   EXPECT_EQ(Press(emulator).status, PressStatus::NothingWritten);
+  EXPECT_EQ(Press(emulator).status, PressStatus::NothingWritten);
+  EXPECT_EQ(emulator.memory.commitQueries, 1);
   emulator.memory.committed = committed;
+  emulator.Elapse(EmulatorAttachment::kLivenessInterval);
   for (int press = 0; press < 3; ++press) EXPECT_EQ(Press(emulator).status, PressStatus::Written);
   EXPECT_EQ(emulator.memory.commitQueries, 2);
 }

@@ -114,7 +114,7 @@ const std::string kOneWord = Framed(kOk + Le(10) + kSerial + Le(0x00110000));
 const std::string kReadOne = Framed(Op(0x0C) + Op(0x02) + Le(0x003D3E20));
 const std::string kWriteOne = Framed(Op(0x06) + Le(0x0010081C) + Le(1));
 constexpr std::array<WordWrite, 1> kOneWrite{{{0x2010081C, 1}}};
-constexpr auto kLimit = 90ms;
+constexpr auto kLimit = kWindowPortLimit;
 
 class PortClientTest : public ::testing::Test {
  protected:

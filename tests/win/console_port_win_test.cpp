@@ -69,8 +69,8 @@ class PortStandIn {
 };
 
 // One use of the port, on the stand-in's slot, given the lock thread's time:
-// the first loads Winsock, which a loaded machine may take a press's 90 ms
-// over. The tests that time the port give their own limits.
+// the first loads Winsock, which a loaded machine may take longer than a
+// press's limit over. The tests that time the port give their own limits.
 std::shared_ptr<const ConsoleRoute> Use(ConsolePort& port, uint16_t slot = kPort) {
   return port.Open({true, slot}, kLockPortLimit).route;
 }
