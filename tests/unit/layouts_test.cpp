@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "actions/button_effect.h"
+#include "shell/key_window_layout.h"
 
 namespace velmorov {
 namespace {
@@ -55,6 +57,13 @@ std::vector<std::string> Lines(std::string_view text) {
   }
 }
 
+// Whether two controls share no pixel.
+template <typename Control>
+bool Apart(const Control& a, const Control& b) {
+  return a.left + a.width <= b.left || b.left + b.width <= a.left || a.top + a.height <= b.top ||
+         b.top + b.height <= a.top;
+}
+
 std::array<int, 3> Rgb(Colour colour) { return {colour.red, colour.green, colour.blue}; }
 
 size_t TrailingSpaces(std::string_view line) {
@@ -91,12 +100,30 @@ TEST(Layouts, ControlsDoNotOverlap) {
     const auto controls = LayoutOf(window).controls;
     for (size_t i = 0; i < controls.size(); ++i) {
       for (size_t j = i + 1; j < controls.size(); ++j) {
-        const ControlLayout& a = controls[i];
-        const ControlLayout& b = controls[j];
-        const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
-                           a.top + a.height <= b.top || b.top + b.height <= a.top;
-        EXPECT_TRUE(apart) << windowName << ": " << Name(a) << " and " << Name(b);
+        EXPECT_TRUE(Apart(controls[i], controls[j])) << windowName << ": " << Name(controls[i]) << " and "
+                                                     << Name(controls[j]);
       }
+    }
+  }
+}
+
+std::string Name(const KeyControlLayout& control) {
+  if (!control.caption.empty()) return std::string(control.caption);
+  return "box at " + std::to_string(control.left) + "," + std::to_string(control.top);
+}
+
+// Both fronts place the key window's controls from its table, typed by hand
+// as the others: a mistyped place shows as two controls on top of each other
+// or one beyond the window's edge.
+TEST(Layouts, KeyWindowControlsLieApartInsideTheWindow) {
+  const std::span<const KeyControlLayout> controls = kKeyWindowControls;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const KeyControlLayout& control = controls[i];
+    EXPECT_TRUE(control.left >= 0 && control.top >= 0 && control.left + control.width <= kKeyWindowWidth &&
+                control.top + control.height <= kKeyWindowHeight)
+        << Name(control);
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      EXPECT_TRUE(Apart(control, controls[j])) << Name(control) << " and " << Name(controls[j]);
     }
   }
 }

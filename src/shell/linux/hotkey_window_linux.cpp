@@ -4,9 +4,11 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <concepts>
 #include <string>
 
 #include "actions/button_effect.h"
+#include "shell/key_window_layout.h"
 #include "shell/key_window_texts.h"
 #include "shell/linux/hotkeys_linux.h"
 #include "shell/linux/key_codes_linux.h"
@@ -17,16 +19,11 @@ namespace velmorov {
 
 namespace {
 
-// The Windows key window's outer size and its controls' places in its client
-// area, at 96 DPI; it opens 40 px right of and below the window it serves.
-constexpr float kWidth = 300, kHeight = 254, kOffset = 40;
-struct Place {
-  float left, top, width, height;
-};
-constexpr Place kKeyLabelPlace{16, 18, 56, 20}, kKeyBoxPlace{72, 14, 196, 24}, kPadLabelPlace{16, 52, 56, 20},
-    kPadBoxPlace{72, 48, 196, 24}, kRecordPlace{72, 78, 196, 28}, kPressPlace{72, 114, 196, 22},
-    kLockPlace{72, 138, 196, 22}, kOkPlace{20, 176, 76, 30}, kCancelPlace{108, 176, 76, 30},
-    kClearPlace{196, 176, 76, 30};
+// The key box's message wraps this far inside the window's right edge.
+constexpr int kWrapMargin = 8;
+
+// As ImGui takes it: a C string, which also names the item.
+std::string Caption(KeyControl control) { return std::string(KeyControlLayoutOf(control).caption); }
 
 // "录制手柄组合键(&P)" shows as "录制手柄组合键(P)".
 std::string Shown(std::string_view caption) {
@@ -52,9 +49,10 @@ class HotkeyWindow final : public Layer {
   const PressOutcome& refusal() const { return refusal_; }
 
  private:
-  void PlaceNext(Place place) const;
-  void DrawKeyLine();
-  void DrawPadLine();
+  ImVec2 PlaceNext(KeyControl control) const;
+  void DrawLine(KeyControl label, bool available, std::invocable auto drawBox);
+  void DrawKeyBox();
+  void DrawPadBox();
   void StartRecording();
   void StopRecording();
   void OnRecorded(Recording state, PadButtons combo);
@@ -91,16 +89,25 @@ HotkeyWindow::HotkeyWindow(const App& app, RowId row, WindowUi& ownerUi)
   locks_ = locks_ && app_.locksAvailable;
 }
 
-void HotkeyWindow::PlaceNext(Place place) const {
+// Puts the next item at the control's place, as wide as the control; returns
+// the control's size.
+ImVec2 HotkeyWindow::PlaceNext(KeyControl control) const {
+  const KeyControlLayout& item = KeyControlLayoutOf(control);
   const float scale = app_.scale;
-  ImGui::SetCursorPos(ImVec2(place.left * scale, (kTitleBarHeight + place.top) * scale));
-  ImGui::SetNextItemWidth(place.width * scale);
+  ImGui::SetCursorPos(ImVec2(static_cast<float>(item.left) * scale,
+                             (kTitleBarHeight + static_cast<float>(item.top)) * scale));
+  const ImVec2 size(static_cast<float>(item.width) * scale, static_cast<float>(item.height) * scale);
+  ImGui::SetNextItemWidth(size.x);
+  return size;
 }
 
 void HotkeyWindow::Draw(bool active) {
   const float scale = app_.scale;
-  ImGui::SetNextWindowPos(ImVec2((kLeft + kOffset) * scale, (kTop + kOffset) * scale), ImGuiCond_Appearing);
-  ImGui::SetNextWindowSize(ImVec2(kWidth * scale, kHeight * scale));
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(kLeft + kKeyWindowOffset) * scale,
+                                 static_cast<float>(kTop + kKeyWindowOffset) * scale),
+                          ImGuiCond_Appearing);
+  ImGui::SetNextWindowSize(
+      ImVec2(static_cast<float>(kKeyWindowWidth) * scale, static_cast<float>(kKeyWindowHeight) * scale));
   if (active && !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) ImGui::SetNextWindowFocus();
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                            ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
@@ -108,54 +115,58 @@ void HotkeyWindow::Draw(bool active) {
   bool open = true;
   const std::string title = std::string(kKeyWindowTitle) + "###hotkey";
   if (ImGui::Begin(title.c_str(), active ? &open : nullptr, flags)) {
-    DrawKeyLine();
-    DrawPadLine();
+    DrawLine(KeyControl::KeyLabel, keysAvailable_, [this] { DrawKeyBox(); });
+    DrawLine(KeyControl::PadLabel, padsAvailable_, [this] { DrawPadBox(); });
+    const auto choice = [&](KeyControl control, bool chosen) {
+      PlaceNext(control);
+      return ImGui::RadioButton(Caption(control).c_str(), chosen);
+    };
     ImGui::BeginDisabled(!app_.locksAvailable);
-    PlaceNext(kPressPlace);
-    if (ImGui::RadioButton(std::string(kPressChoice).c_str(), !locks_)) locks_ = keyBoxFocused_ = false;
-    PlaceNext(kLockPlace);
-    if (ImGui::RadioButton(std::string(kLockChoice).c_str(), locks_)) {
+    if (choice(KeyControl::PressChoice, !locks_)) locks_ = keyBoxFocused_ = false;
+    if (choice(KeyControl::LockChoice, locks_)) {
       locks_ = true;
       keyBoxFocused_ = false;
     }
     ImGui::EndDisabled();
-    const auto button = [&](std::string_view caption, Place place) {
-      PlaceNext(place);
-      return ImGui::Button(std::string(caption).c_str(), ImVec2(place.width * scale, place.height * scale));
+    const auto button = [&](KeyControl control) {
+      const ImVec2 size = PlaceNext(control);
+      return ImGui::Button(Caption(control).c_str(), size);
     };
-    if (button(kOkCaption, kOkPlace)) app_.front.Later([this] { Ok(); });
-    if (button(kCancelCaption, kCancelPlace)) Close();
-    if (button(kClearCaption, kClearPlace)) Clear();
+    if (button(KeyControl::Ok)) app_.front.Later([this] { Ok(); });
+    if (button(KeyControl::Cancel)) Close();
+    if (button(KeyControl::Clear)) Clear();
   }
   ImGui::End();
   if (!open) Close();
 }
 
-// Where no X server takes keys, the line is grey and says so. The key box is
-// a frame that shows the key, blue while typed keys go to it.
-void HotkeyWindow::DrawKeyLine() {
-  const float scale = app_.scale;
-  ImGui::BeginDisabled(!keysAvailable_);
-  PlaceNext(kKeyLabelPlace);
-  ImGui::TextUnformatted(kKeyLabel.data(), kKeyLabel.data() + kKeyLabel.size());
-  PlaceNext(kKeyBoxPlace);
+// The label, then the box that belongs to it; the whole line is grey where
+// its input is missing.
+void HotkeyWindow::DrawLine(KeyControl label, bool available, std::invocable auto drawBox) {
+  ImGui::BeginDisabled(!available);
+  PlaceNext(label);
+  ImGui::TextUnformatted(Caption(label).c_str());
+  drawBox();
+  ImGui::EndDisabled();
+}
+
+// Where no X server takes keys, the box's place says so. The key box is a
+// frame that shows the key, blue while typed keys go to it.
+void HotkeyWindow::DrawKeyBox() {
+  const ImVec2 size = PlaceNext(KeyControl::KeyBox);
   if (!keysAvailable_) {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + (kWidth - kKeyBoxPlace.left - 8) * scale);
+    ImGui::PushTextWrapPos(static_cast<float>(kKeyWindowWidth - kWrapMargin) * app_.scale);
     ImGui::TextUnformatted(kNoGlobalKeys.data(), kNoGlobalKeys.data() + kNoGlobalKeys.size());
     ImGui::PopTextWrapPos();
-    ImGui::EndDisabled();
     return;
   }
   const std::string text = (key_ ? KeyText(*key_) : std::string(kNoCombo)) + "###keybox";
   ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0, 0.5f));
   ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(keyBoxFocused_ ? ImGuiCol_FrameBgActive
                                                                                  : ImGuiCol_FrameBg));
-  if (ImGui::Button(text.c_str(), ImVec2(kKeyBoxPlace.width * scale, kKeyBoxPlace.height * scale))) {
-    keyBoxFocused_ = true;
-  }
+  if (ImGui::Button(text.c_str(), size)) keyBoxFocused_ = true;
   ImGui::PopStyleColor();
   ImGui::PopStyleVar();
-  ImGui::EndDisabled();
 }
 
 // A key typed while the key box has the focus; the layout's key.
@@ -175,23 +186,18 @@ void HotkeyWindow::OnEvent(const SDL_Event& event) {
   if (const auto key = HotkeyFromSdl(typed, modifiers)) key_ = key;
 }
 
-void HotkeyWindow::DrawPadLine() {
-  const float scale = app_.scale;
-  ImGui::BeginDisabled(!padsAvailable_);
-  PlaceNext(kPadLabelPlace);
-  ImGui::TextUnformatted(kPadLabel.data(), kPadLabel.data() + kPadLabel.size());
-  PlaceNext(kPadBoxPlace);
+// The row's combo, or what a recording waits for, and the button that
+// records one.
+void HotkeyWindow::DrawPadBox() {
+  PlaceNext(KeyControl::PadBox);
   std::string text = !padsAvailable_ ? std::string(kNoPadSupport)
                      : recording_    ? std::string(kHoldButtons)
                      : combo_        ? ComboName(combo_)
                                      : std::string(kNoCombo);
   ImGui::InputText("##padbox", text.data(), text.size() + 1, ImGuiInputTextFlags_ReadOnly);
-  PlaceNext(kRecordPlace);
-  const std::string caption = Shown(kRecordComboCaption) + "###record";
-  if (ImGui::Button(caption.c_str(), ImVec2(kRecordPlace.width * scale, kRecordPlace.height * scale))) {
-    StartRecording();
-  }
-  ImGui::EndDisabled();
+  const ImVec2 size = PlaceNext(KeyControl::RecordButton);
+  const std::string caption = Shown(KeyControlLayoutOf(KeyControl::RecordButton).caption) + "###record";
+  if (ImGui::Button(caption.c_str(), size)) StartRecording();
 }
 
 void HotkeyWindow::StartRecording() {

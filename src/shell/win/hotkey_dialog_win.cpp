@@ -2,12 +2,14 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
-#include <string_view>
 #include <utility>
 
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
+#include "shell/key_window_layout.h"
 #include "shell/key_window_texts.h"
 #include "shell/win/combo_field_win.h"
 #include "shell/win/dpi_win.h"
@@ -22,7 +24,6 @@ namespace velmorov {
 namespace {
 
 constexpr wchar_t kClassName[] = L"Velmorov.Hotkey";
-constexpr int kWidth = 300, kHeight = 254;  // outer size at 96 DPI
 // Posted by the pad thread when a recording ends.
 constexpr UINT kComboRecorded = WM_APP + 1;
 
@@ -37,27 +38,41 @@ enum ControlId : int {
   kIdClear,
 };
 
+// A control of the key window's layout as Windows makes it.
 struct DialogControl {
+  KeyControlLayout layout;
   int id;
   const wchar_t* className;
   DWORD style;
-  std::string_view text;
-  int left, top, width, height;  // client area, 96 DPI
 };
 
+constexpr DialogControl Native(KeyControl control, int id, const wchar_t* className, DWORD style) {
+  return {KeyControlLayoutOf(control), id, className, style};
+}
+
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+// In layout order, which is the Tab order.
 constexpr DialogControl kControls[] = {
-    {kIdKeyLabel, L"STATIC", kChild | SS_LEFT, kKeyLabel, 16, 18, 56, 20},
-    {kIdKeyControl, HOTKEY_CLASSW, kChild | WS_TABSTOP | WS_BORDER, "", 72, 14, 196, 24},
-    {kIdPadLabel, L"STATIC", kChild | SS_LEFT, kPadLabel, 16, 52, 56, 20},
-    {kIdPadCombo, L"EDIT", kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, "", 72, 48, 196, 24},
-    {kIdRecordCombo, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, kRecordComboCaption, 72, 78, 196, 28},
-    {kIdPressChoice, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kPressChoice, 72, 114, 196, 22},
-    {kIdLockChoice, L"BUTTON", kChild | BS_AUTORADIOBUTTON, kLockChoice, 72, 138, 196, 22},
-    {IDOK, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, kOkCaption, 20, 176, 76, 30},
-    {IDCANCEL, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, kCancelCaption, 108, 176, 76, 30},
-    {kIdClear, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, kClearCaption, 196, 176, 76, 30},
+    Native(KeyControl::KeyLabel, kIdKeyLabel, L"STATIC", kChild | SS_LEFT),
+    Native(KeyControl::KeyBox, kIdKeyControl, HOTKEY_CLASSW, kChild | WS_TABSTOP | WS_BORDER),
+    Native(KeyControl::PadLabel, kIdPadLabel, L"STATIC", kChild | SS_LEFT),
+    Native(KeyControl::PadBox, kIdPadCombo, L"EDIT", kChild | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL),
+    Native(KeyControl::RecordButton, kIdRecordCombo, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON),
+    Native(KeyControl::PressChoice, kIdPressChoice, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON),
+    Native(KeyControl::LockChoice, kIdLockChoice, L"BUTTON", kChild | BS_AUTORADIOBUTTON),
+    Native(KeyControl::Ok, IDOK, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON),
+    Native(KeyControl::Cancel, IDCANCEL, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON),
+    Native(KeyControl::Clear, kIdClear, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON),
 };
+
+// Every control of the shared layout once, in its order.
+static_assert([] {
+  if (std::size(kControls) != std::size(kKeyWindowControls)) return false;
+  for (size_t i = 0; i < std::size(kControls); ++i) {
+    if (static_cast<size_t>(kControls[i].layout.control) != i) return false;
+  }
+  return true;
+}());
 
 // The hotkey control's flags and the system's registration flags differ.
 struct ModifierBits {
@@ -126,9 +141,10 @@ HWND HotkeyDialog::Create(HWND owner) {
   // Placed by the owner's DPI, sized by its own once it has one (OnCreate):
   // the two differ where the owner spans monitors of two DPIs.
   const UINT ownerDpi = WindowDpi(owner);
+  const int offset = ScaleToDpi(kKeyWindowOffset, ownerDpi);
   return CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, Utf8ToWide(kKeyWindowTitle).c_str(),
-                         WS_POPUP | WS_CAPTION | WS_SYSMENU, place.left + ScaleToDpi(40, ownerDpi),
-                         place.top + ScaleToDpi(40, ownerDpi), kWidth, kHeight, owner, nullptr, app_.instance, this);
+                         WS_POPUP | WS_CAPTION | WS_SYSMENU, place.left + offset, place.top + offset, kKeyWindowWidth,
+                         kKeyWindowHeight, owner, nullptr, app_.instance, this);
 }
 
 std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -151,13 +167,13 @@ std::optional<LRESULT> HotkeyDialog::Route(UINT message, WPARAM wParam, LPARAM l
 
 bool HotkeyDialog::OnCreate() {
   for (const DialogControl& control : kControls) {
-    const HWND child = CreateWindowExW(0, control.className, Utf8ToWide(control.text).c_str(), control.style, 0, 0,
-                                       0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
+    const HWND child = CreateWindowExW(0, control.className, Utf8ToWide(control.layout.caption).c_str(), control.style,
+                                       0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                        app_.instance, nullptr);
     if (!child) return false;
   }
   const UINT dpi = WindowDpi(window_);
-  SizeForDpi(window_, {kWidth, kHeight}, dpi);
+  SizeForDpi(window_, {kKeyWindowWidth, kKeyWindowHeight}, dpi);
   ApplyLayout(dpi);
   const KeyBinding* current = app_.hotkeys.keys().OfRow(row_);
   const bool locks = current && current->action == KeyAction::ToggleLock;
@@ -185,8 +201,9 @@ void HotkeyDialog::ApplyLayout(UINT dpi) {
   UniqueFont font = MessageFontForDpi(dpi);
   for (const DialogControl& control : kControls) {
     const HWND child = GetDlgItem(window_, control.id);
-    SetWindowPos(child, nullptr, ScaleToDpi(control.left, dpi), ScaleToDpi(control.top, dpi),
-                 ScaleToDpi(control.width, dpi), ScaleToDpi(control.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    const KeyControlLayout& place = control.layout;
+    SetWindowPos(child, nullptr, ScaleToDpi(place.left, dpi), ScaleToDpi(place.top, dpi), ScaleToDpi(place.width, dpi),
+                 ScaleToDpi(place.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
   }
   font_ = std::move(font);  // the old font goes once no control uses it
