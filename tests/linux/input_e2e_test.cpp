@@ -21,7 +21,8 @@ using e2e::ButtonRow;
 using fake_pad::Button;
 
 const uint32_t kA = Button(SDL_CONTROLLER_BUTTON_A), kB = Button(SDL_CONTROLLER_BUTTON_B),
-               kBack = Button(SDL_CONTROLLER_BUTTON_BACK), kR4 = Button(SDL_CONTROLLER_BUTTON_PADDLE1);
+               kBack = Button(SDL_CONTROLLER_BUTTON_BACK), kR4 = Button(SDL_CONTROLLER_BUTTON_PADDLE1),
+               kDown = Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), kUp = Button(SDL_CONTROLLER_BUTTON_DPAD_UP);
 
 // The key window's controls in the host window at scale 1: it opens at
 // 90, 90, and its client area starts 24 px lower.
@@ -213,6 +214,30 @@ TEST(LinuxInput, NothingFiresWhileTheKeyWindowIsOpen) {
   rig.SetHealth(1);
   rig.trainer.Key("ctrl+F7");
   EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the key did not fire once the window closed";
+}
+
+// The pad presses the trainer's focused button only while the trainer has
+// the input focus: while another window has it, a press is the game's.
+TEST(LinuxInput, ThePadPressesTheTrainersButtonsOnlyWhileItHasTheFocus) {
+  InputRig rig;
+  rig.OpenKeyWindow();
+  rig.Record(kBack | kB);  // a combo, so that the pads are read at all
+  rig.Click(kOk);
+  rig.trainer.ClickButton(WindowName::Player1P, rig.row.button);  // the button ImGui's navigation is on
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); }));
+
+  OtherClient other;
+  other.TakeFocus();
+  rig.SetHealth(1);
+  rig.Press(kA);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(rig.Health(), 1u) << "the pad pressed a trainer button while another window had the focus";
+  other.TakeBackFocus();
+
+  rig.trainer.TakeFocus();
+  // After a click ImGui hides its navigation until the pad moves it.
+  for (const uint32_t buttons : {kDown, kUp, kA}) rig.Press(buttons);
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the pad does not press the focused button";
 }
 
 TEST(LinuxInput, AKeyPressesAndLocksWhileAnotherWindowHasTheFocus) {
