@@ -5,6 +5,7 @@
 # the lock thread's processor time, the trainer's footprint and a press and a
 # lock cycle through the emulator's port, written to build/bench/results.md.
 # Before it, the Linux section: the Linux trainer beside the Linux stand-in,
+# a pad combo on the fake pad included,
 # written to build/bench/results-linux.md; --linux runs that section alone,
 # --port or --pad the Windows section of that name alone.
 set -eu

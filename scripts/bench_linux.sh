@@ -19,7 +19,8 @@ private_kib() {
 now_ns() { date +%s%N; }
 
 bench_linux() {
-  build_preset native --target velmorov velmorov_standin velmorov_bench_linux velmorov_first_frame
+  build_preset native --target velmorov velmorov_standin velmorov_bench_linux velmorov_first_frame \
+    velmorov_pad_bench_linux velmorov_fake_sdl_pad
   out="$RESULTS_DIR/results-linux.md"
   runtime=$(mktemp -d)
   "$LINUX_STANDIN" --socket "$runtime/pcsx2.sock" </dev/null &
@@ -42,7 +43,7 @@ bench_linux() {
     before=$(cpu_ns "$trainer")
     sleep 10
     after=$(cpu_ns "$trainer")
-    echo "| processor time of the idle trainer (menu open, no lock), over 10 s | $(( (after - before) / 1000 )) µs (goal ≤ 10 ms) |"
+    echo "| processor time of the idle trainer (menu open, no lock, no key, no combo), over 10 s | $(( (after - before) / 1000 )) µs (goal ≤ 10 ms) |"
     echo "| private memory with the menu open | $((menu_kib / 1024)).$(( (menu_kib % 1024) * 10 / 1024 )) MiB |"
     start=$(now_ns)
     kill -TERM "$trainer"
@@ -52,6 +53,8 @@ bench_linux() {
     echo "| SIGTERM until the trainer has ended | $(( (end - start) / 1000000 )) ms, exit code $code (goal ≤ 1 s, 0) |"
     size=$(strip -o "$runtime/stripped" "$LINUX_TRAINER" && stat -c %s "$runtime/stripped")
     echo "| size of the stripped \`velmorov\` | $((size / 1024)) KiB (goal ≤ 1536 KiB, checked by ctest) |"
+    # With a stand-in and a runtime folder of its own.
+    "$BUILD_NATIVE/tools/bench_linux/velmorov_pad_bench_linux"
   } >"$out"
   kill "$standin" 2>/dev/null || true
   rm -rf "$runtime"

@@ -2,9 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,14 +37,14 @@ std::optional<std::string> SettingsFolder(uint32_t processId) {
   return *home + "/.config/PCSX2";
 }
 
+// With C's stdio, as the streams of C++ would bring their locales into the
+// binary for this one file.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rbe"), std::fclose);
   if (!file) return std::nullopt;
-  std::string text;
-  text.resize(kLongestSettingsFile + 1);
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(file.gcount()));
-  if (text.size() > kLongestSettingsFile) return std::nullopt;
+  std::string text(kLongestSettingsFile + 1, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file.get()));
+  if (std::ferror(file.get()) || text.size() > kLongestSettingsFile) return std::nullopt;
   return text;
 }
 

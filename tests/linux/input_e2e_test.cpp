@@ -7,6 +7,7 @@
 
 #include "../e2e/action_rows.h"
 #include "fake_pad.h"
+#include "pad_rig.h"
 #include "linux_programs.h"
 #include "shell/startup_check.h"
 
@@ -21,25 +22,8 @@ using e2e::ButtonRow;
 using fake_pad::Button;
 
 const uint32_t kA = Button(SDL_CONTROLLER_BUTTON_A), kB = Button(SDL_CONTROLLER_BUTTON_B),
-               kBack = Button(SDL_CONTROLLER_BUTTON_BACK), kR4 = Button(SDL_CONTROLLER_BUTTON_PADDLE1);
-
-// The key window's controls in the host window at scale 1: it opens at
-// 90, 90, and its client area starts 24 px lower.
-struct Spot {
-  int x, y;
-};
-constexpr Spot kRecord{260, 206}, kLockChoice{172, 263}, kOk{148, 305}, kCancel{236, 305}, kClear{324, 305};
-// The OK button of a one-line message box, in the middle of the host window.
-constexpr Spot kMessageOk{640, 427};
-// A place on the key window's title bar that the row menu never covers.
-constexpr Spot kKeyWindowTitleBar{380, 100};
-
-bool Differs(const Pixels& one, const Pixels& other, Spot at) {
-  constexpr size_t kHostWidth = 1280, kBytes = 4;
-  const size_t offset = (static_cast<size_t>(at.y) * kHostWidth + static_cast<size_t>(at.x)) * kBytes;
-  if (one.size() < offset + kBytes || other.size() < offset + kBytes) return false;
-  return !std::equal(one.begin() + offset, one.begin() + offset + kBytes, other.begin() + offset);
-}
+               kBack = Button(SDL_CONTROLLER_BUTTON_BACK), kR4 = Button(SDL_CONTROLLER_BUTTON_PADDLE1),
+               kDown = Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), kUp = Button(SDL_CONTROLLER_BUTTON_DPAD_UP);
 
 // Another X client: a window of its own that takes the input focus from the
 // trainer while it lasts, or a global key of its own.
@@ -82,46 +66,17 @@ class OtherClient {
   Window window_ = 0;
 };
 
-// The stand-in, and the trainer with the fake pad preloaded and the first
-// player's window open at 满血.
-struct InputRig {
-  explicit InputRig(const std::vector<std::string>& options = {})
-      : standIn(runtime, options),
-        trainer(runtime, {"LD_PRELOAD=" VELMOROV_FAKE_SDL_PAD, std::string(fake_pad::kStateVariable) + "=" + pad.path()}) {
-    pad.Plug(0);
-    EXPECT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
-    trainer.Open(WindowName::Menu, 2);
-    trainer.Open(WindowName::Chooser, 2);
-  }
+// The rig, and 满血 of its first player's window.
+struct InputRig : PadRig {
+  using PadRig::PadRig;
 
   uint32_t Health() const { return standIn.Word(TargetOf(row.writes.front(), standIn)); }
   void SetHealth(uint32_t value) const { standIn.SetWord(TargetOf(row.writes.front(), standIn), value); }
   bool Written() const { return Health() == row.writes.front().word; }
 
-  // Waits until the window is drawn: it asks SDL and X what they support
-  // first, and a key typed before it stands goes to the window under it.
-  void OpenKeyWindow(int button = 0) const {
-    const Pixels before = trainer.Settled();
-    trainer.ClickButton(WindowName::Player1P, button ? button : row.button, 3);
-    trainer.Settled();
-    trainer.HoldKey("h");
-    EXPECT_TRUE(Eventually([&] { return Differs(trainer.Capture(), before, kKeyWindowTitleBar); }));
-    trainer.Settled();
-  }
-  void Click(Spot spot) const {
-    trainer.ClickAt(spot.x, spot.y);
-    trainer.Settled();
-  }
-  // Holds the buttons on the pad for half a second and more, pressed after
-  // the recording began.
-  void Record(uint32_t buttons) {
-    Click(kRecord);
-    std::this_thread::sleep_for(300ms);
-    pad.Hold(0, buttons);
-    std::this_thread::sleep_for(900ms);
-    pad.Hold(0, 0);
-    trainer.Settled();
-  }
+  void OpenKeyWindow(int button = 0) const { linux_e2e::OpenKeyWindow(trainer, button ? button : row.button); }
+  void Click(Spot spot) const { linux_e2e::Click(trainer, spot); }
+  void Record(uint32_t buttons) { RecordCombo(trainer, pad, buttons); }
   // Presses the buttons together and lets them go, each for several readings.
   // A pad is read afresh once the key window closes, and what it holds at
   // its first reading fires nothing: where combos are watched, the press
@@ -137,10 +92,6 @@ struct InputRig {
     std::this_thread::sleep_for(150ms);
   }
 
-  fake_pad::FakePad pad;
-  RuntimeFolder runtime;
-  StandIn standIn;
-  Trainer trainer;
   const ButtonRow row = e2e::Pick(e2e::PlayerRows(0), {L"满血"}).front();
 };
 
@@ -213,6 +164,30 @@ TEST(LinuxInput, NothingFiresWhileTheKeyWindowIsOpen) {
   rig.SetHealth(1);
   rig.trainer.Key("ctrl+F7");
   EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the key did not fire once the window closed";
+}
+
+// The pad presses the trainer's focused button only while the trainer has
+// the input focus: while another window has it, a press is the game's.
+TEST(LinuxInput, ThePadPressesTheTrainersButtonsOnlyWhileItHasTheFocus) {
+  InputRig rig;
+  rig.OpenKeyWindow();
+  rig.Record(kBack | kB);  // a combo, so that the pads are read at all
+  rig.Click(kOk);
+  rig.trainer.ClickButton(WindowName::Player1P, rig.row.button);  // the button ImGui's navigation is on
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); }));
+
+  OtherClient other;
+  other.TakeFocus();
+  rig.SetHealth(1);
+  rig.Press(kA);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(rig.Health(), 1u) << "the pad pressed a trainer button while another window had the focus";
+  other.TakeBackFocus();
+
+  rig.trainer.TakeFocus();
+  // After a click ImGui hides its navigation until the pad moves it.
+  for (const uint32_t buttons : {kDown, kUp, kA}) rig.Press(buttons);
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the pad does not press the focused button";
 }
 
 TEST(LinuxInput, AKeyPressesAndLocksWhileAnotherWindowHasTheFocus) {

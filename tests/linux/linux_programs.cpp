@@ -230,6 +230,8 @@ void Trainer::TypeInto(WindowName window, int editBox, std::string_view text) co
 
 void Trainer::Key(std::string_view name) const { Run("xdotool key " + std::string(name)); }
 
+void Trainer::TakeFocus() const { Run("xdotool windowfocus --sync " + std::to_string(window_)); }
+
 void Trainer::HoldKey(std::string_view name) const {
   Run("xdotool keydown " + std::string(name) + " sleep 0.2 keyup " + std::string(name));
 }

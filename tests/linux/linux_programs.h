@@ -97,6 +97,8 @@ class Trainer {
   void HoldButton(WindowName window, int number) const;
   void TypeInto(WindowName window, int editBox, std::string_view text) const;
   void Key(std::string_view name) const;
+  // Gives the window the input focus, as a window manager does on a click.
+  void TakeFocus() const;
   // Holds the key down over several frames: ImGui's 1.86 SDL back end loses
   // a key pressed and let go between two frames.
   void HoldKey(std::string_view name) const;

@@ -1,10 +1,15 @@
 #include "emulator/process_list_linux.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+
+#include "emulator/emulator_process_linux.h"
 
 namespace velmorov {
 namespace {
@@ -52,6 +57,33 @@ TEST(ProcProcessSource, TakesTheEmulatorsLinuxNamesInAnyLetterCase) {
     const OneProcess processes(c.comm);
     EXPECT_EQ(IsProcessRunning(processes, processes.EmulatorNames()), c.emulator) << c.comm;
   }
+}
+
+// The emulator's settings, read from where a build outside Flatpak keeps
+// them: a file the emulator would not write gives no settings at all.
+TEST(WatchingProcessOpener, ReadsThePortSettingsOfTheEmulatorsSettingsFile) {
+  const std::string enabledOnSlot = "[EmuCore]\nEnablePINE = true\nPINESlot = 28099\n";
+  const struct {
+    const char* name;
+    std::optional<std::string> file;  // nullopt: none
+    PortSettings settings;
+  } cases[] = {
+      {"no file", std::nullopt, PortSettings{}},
+      {"the port on a slot", enabledOnSlot, PortSettings{true, 28099}},
+      {"the same past the longest settings file", enabledOnSlot + std::string(kLongestSettingsFile, ';'),
+       PortSettings{}},
+  };
+  const std::filesystem::path home = std::filesystem::temp_directory_path() / ("velmorov-" + std::to_string(getpid()));
+  const std::filesystem::path file = home / "PCSX2" / kSettingsFolder / kSettingsFileName;
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_EQ(setenv("XDG_CONFIG_HOME", home.c_str(), 1), 0);
+  for (const auto& c : cases) {
+    std::filesystem::remove(file);
+    if (c.file) std::ofstream(file, std::ios::binary) << *c.file;
+    EXPECT_EQ(WatchingProcessOpener().PortSettingsOf(static_cast<uint32_t>(getpid())), c.settings) << c.name;
+  }
+  unsetenv("XDG_CONFIG_HOME");
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace

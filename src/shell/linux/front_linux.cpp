@@ -70,6 +70,10 @@ void Front::WaitForEvents() {
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (event.type == SDL_QUIT) quitting_ = true;
     if (onInput_ && event.type == inputType_) onInput_(event.user);
+    if (onFocus_ && event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+      onFocus_(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+    }
     framesLeft_ = kFramesPerEvent;
   }
 }

@@ -40,6 +40,9 @@ class Front {
     inputType_ = type;
     onInput_ = std::move(handler);
   }
+  // Tells the handler each time the host window gains or loses the input
+  // focus.
+  void OnFocus(std::function<void(bool)> handler) { onFocus_ = std::move(handler); }
 
   bool Quitting() const { return quitting_; }
   // The host window's title; set only when it changes.
@@ -59,6 +62,7 @@ class Front {
   std::string title_;
   uint32_t inputType_ = 0;
   std::function<void(const SDL_UserEvent&)> onInput_;
+  std::function<void(bool)> onFocus_;
 };
 
 }  // namespace velmorov

@@ -59,6 +59,9 @@ class Hotkeys {
   // Records a combo, during which none fires, and tells done how it ended;
   // an empty done stops a recording under way without a word.
   void RecordCombo(Recorded done);
+  // Whether the trainer's window has the input focus, where the pad may
+  // move its focus and press its buttons.
+  void Focused(bool focused) { pads_.WakeOnChange(focused); }
 
  private:
   KeyGrabber& Grabber();

@@ -13,6 +13,7 @@ enum InputEventCode : Sint32 {
   kComboFired = 1,  // data1: the combo's id
   kComboRecorded,   // data1: the Recording it ended with; data2: the buttons
   kKeyFired,        // data1: the key's id
+  kPadChanged,      // nothing: frames are drawn, in which ImGui reads the pad
 };
 
 // Pushes the event; SDL_PushEvent may be called from any thread.

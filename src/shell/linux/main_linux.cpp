@@ -133,6 +133,7 @@ int Run() {
   Hotkeys hotkeys(emulator, locks);
   Front front(window.get());
   front.OnInput(hotkeys.eventType(), [&hotkeys](const SDL_UserEvent& event) { hotkeys.OnEvent(event); });
+  front.OnFocus([&hotkeys](bool focused) { hotkeys.Focused(focused); });
   const App app{emulator, locks, front, worker.Running(), scale, hotkeys};
   TrainerWindow menu(app, WindowName::Menu);
   // The menu is drawn before the check, whose message box stands over it.

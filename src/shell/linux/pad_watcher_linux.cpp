@@ -116,9 +116,12 @@ void PadWatcher::Run() {
   std::optional<ComboRecorder> recorder;
   unsigned recorderOf = 0;  // the recording the recorder serves
   Orders orders;
+  PadStates before{};
   for (auto deadline = Clock::now(); WaitUntil(deadline, orders);
        deadline = std::max(deadline + kPadReadInterval, Clock::now())) {
     const PadStates pads = controllers.Read();
+    if (wakeOnChange_ && pads != before) PushInputEvent(eventType_, kPadChanged, 0);
+    before = pads;
     if (!orders.recording) {
       recorder.reset();
       for (const int id : watcher.Update(pads, orders.combos)) {

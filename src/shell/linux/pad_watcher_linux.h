@@ -7,6 +7,7 @@
 // input event.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -37,6 +38,11 @@ class PadWatcher {
   // Records a combo in place of firing any, until one is recorded or the
   // recording times out (one kComboRecorded event) or it is stopped.
   void Record(bool on);
+  // Whether a change in what the pads hold wakes the window's thread, so
+  // that ImGui reads the pad for its navigation: only while the trainer has
+  // the focus, as a pad meant for the game must neither press a trainer
+  // button nor cost it frames. Any thread.
+  void WakeOnChange(bool on) { wakeOnChange_ = on; }
 
  private:
   struct Orders {
@@ -64,6 +70,7 @@ class PadWatcher {
   std::condition_variable changed_;
   Orders orders_;  // guarded by mutex_
   bool stopping_ = false;  // guarded by mutex_
+  std::atomic<bool> wakeOnChange_ = false;
   std::thread thread_;
 };
 

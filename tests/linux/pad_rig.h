@@ -1,0 +1,52 @@
+// The Linux trainer with the fake pad, as the end-to-end tests and the
+// benchmark drive it: started beside the stand-in with the first player's
+// window open, and its key window, where its controls are, opened on a row
+// of that window and recording a combo on the fake pad.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fake_pad.h"
+#include "linux_programs.h"
+
+namespace velmorov::linux_e2e {
+
+// The stand-in with the stand-in's options, and the trainer with the fake
+// pad preloaded, one pad plugged in and the first player's window open.
+struct PadRig {
+  explicit PadRig(const std::vector<std::string>& options = {});
+
+  fake_pad::FakePad pad;
+  RuntimeFolder runtime;
+  StandIn standIn;
+  Trainer trainer;
+};
+
+// A place in the host window at scale 1.
+struct Spot {
+  int x, y;
+};
+// The key window's controls: it opens at 90, 90, and its client area starts
+// 24 px lower.
+constexpr Spot kRecord{260, 206}, kLockChoice{172, 263}, kOk{148, 305}, kCancel{236, 305}, kClear{324, 305};
+// The OK button of a one-line message box, in the middle of the host window.
+constexpr Spot kMessageOk{640, 427};
+// A place on the key window's title bar that the row menu never covers.
+constexpr Spot kKeyWindowTitleBar{380, 100};
+
+bool Differs(const Pixels& one, const Pixels& other, Spot at);
+
+// Clicks the spot and waits until the window holds still.
+void Click(const Trainer& trainer, Spot spot);
+// Opens the key window of the first player's window's button through its
+// row menu, and waits until it is drawn: it asks SDL and X what they
+// support first, and a key typed before it stands goes to the window under
+// it.
+void OpenKeyWindow(const Trainer& trainer, int button);
+// Records the buttons: held on the pad for half a second and more, pressed
+// after the recording began.
+void RecordCombo(const Trainer& trainer, fake_pad::FakePad& pad, uint32_t buttons);
+
+}  // namespace velmorov::linux_e2e

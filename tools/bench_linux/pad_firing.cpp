@@ -1,0 +1,95 @@
+// The Linux benchmark's pad section: a combo set through the key window of
+// the real trainer, fired on the fake pad; the time from its last button
+// going down until its row's word is in the stand-in's memory, so the pad
+// thread's reading interval, the event to the window's thread, the press
+// and the write through the port. Also the trainer's processor time while
+// the combo is set. Prints markdown table rows; needs an X display.
+//
+// Usage: velmorov_pad_bench_linux
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "action_rows.h"
+#include "pad_rig.h"
+#include "shell/linux/pad_watcher_linux.h"
+
+namespace {
+
+using namespace velmorov;
+using namespace velmorov::linux_e2e;
+
+constexpr int kFirings = 201;
+constexpr auto kGap = 60ms;
+const uint32_t kBack = fake_pad::Button(SDL_CONTROLLER_BUTTON_BACK), kA = fake_pad::Button(SDL_CONTROLLER_BUTTON_A);
+
+// Processor time of every thread of the process so far.
+std::chrono::nanoseconds CpuTime(pid_t process) {
+  std::chrono::nanoseconds total{};
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task")) {
+    std::ifstream stat(task.path() / "schedstat");
+    long long ns = 0;
+    if (stat >> ns) total += std::chrono::nanoseconds(ns);
+  }
+  return total;
+}
+
+double Millis(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+}  // namespace
+
+int main() {
+  try {
+    PadRig rig;
+    const e2e::ButtonRow row = e2e::Pick(e2e::PlayerRows(0), {L"满血"}).front();
+    const e2e::Write& write = row.writes.front();
+    OpenKeyWindow(rig.trainer, row.button);
+    RecordCombo(rig.trainer, rig.pad, kBack | kA);
+    Click(rig.trainer, kOk);
+
+    std::this_thread::sleep_for(1s);
+    const auto cpuBefore = CpuTime(rig.trainer.process().id());
+    std::this_thread::sleep_for(10s);
+    const double idleMillis = Millis(CpuTime(rig.trainer.process().id()) - cpuBefore);
+
+    const uint32_t target = TargetOf(write, rig.standIn);
+    std::vector<double> millis;
+    for (int i = 0; i < kFirings; ++i) {
+      rig.standIn.SetWord(target, ~write.word);
+      rig.pad.Hold(0, kBack);
+      // A gap that steps through a reading interval, so that presses fall at
+      // every point between two readings.
+      std::this_thread::sleep_for(kGap + std::chrono::milliseconds(i * 7 % (kPadReadInterval.count() + 1)));
+      const auto pressed = Clock::now();
+      rig.pad.Hold(0, kBack | kA);
+      while (rig.standIn.Word(target) != write.word) {
+        if (Clock::now() - pressed > 1s) throw std::runtime_error("a combo did not fire");
+        std::this_thread::sleep_for(200us);
+      }
+      millis.push_back(Millis(Clock::now() - pressed));
+      rig.pad.Hold(0, 0);
+      std::this_thread::sleep_for(kGap);
+    }
+    std::ranges::sort(millis);
+    const double median = millis[millis.size() / 2], high = millis[millis.size() * 95 / 100];
+    const bool met = median <= 20 && high <= 35;
+    std::printf("| a pad combo's last button on the fake pad until its row's word is in the stand-in's memory "
+                "(%d firings; the pads are read every %lld ms) | median %.1f ms, 95th percentile %.1f ms, longest "
+                "%.1f ms (goals 20 / 35 ms: %s) |\n",
+                kFirings, static_cast<long long>(kPadReadInterval.count()), median, high, millis.back(),
+                met ? "met" : "missed");
+    std::printf("| processor time of the idle trainer with a combo set (the pads read), over 10 s | %.0f ms |\n",
+                idleMillis);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velmorov_pad_bench_linux: %s\n", error.what());
+    return 1;
+  }
+}
