@@ -129,6 +129,7 @@ PortFault PortClient::Connected(Clock::time_point deadline) {
   std::unique_ptr<PortConnection> connection = host_.Connect(slot_, deadline);
   if (!connection) return Failed(PortFault::Off);
   replies_ = 0;
+  answersStatus_ = false;
   // An emulator that closes after every reply serves each connection once
   // and so cannot be held: the request itself goes first.
   if (!closesAfterReply_) {
@@ -139,6 +140,7 @@ PortFault PortClient::Connected(Clock::time_point deadline) {
     // existed fail it.
     if (!answer.reply) return Failed(answer.io == PortIo::Ended ? PortFault::Off : PortFault::Held);
     replies_ = 1;
+    answersStatus_ = answer.reply->ok;
   }
   connection_ = std::move(connection);
   lastUse_ = host_.Now();
@@ -196,10 +198,12 @@ std::optional<std::string> PortClient::Read(std::span<const uint32_t> addresses,
   };
   const bool withSerial = tellsSerial_;
   std::optional<PortReply> reply = Ask(request(withSerial), deadline);
-  if (reply && !reply->ok && withSerial) {
+  if (reply && !reply->ok && withSerial && !answersStatus_) {
     // The emulator fails a request whole when no game runs, and also when
     // it is older than the serial command: asked again without it, only
-    // such an emulator answers.
+    // such an emulator answers. One that answers Status has the command,
+    // and its game may have started just now: asked again, it would pass
+    // for an old build, and its locks would lose their game check.
     reply = Ask(request(false), deadline);
     if (reply && reply->ok) tellsSerial_ = false;
   }

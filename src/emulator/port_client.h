@@ -117,6 +117,10 @@ class PortClient final : public ConsolePort {
   // more than one reply (before the end of February 2021).
   bool tellsSerial_ = true;
   bool closesAfterReply_ = false;
+  // It answered Status on connection_ with no failure: a build since the end
+  // of March 2021, which has the serial command, so that a failed request
+  // holding it means no game, whatever a request without it answers next.
+  bool answersStatus_ = false;
   Clock::time_point retryAt_{};
   PortFault lastFault_ = PortFault::Off;
   Clock::time_point lastUse_{};

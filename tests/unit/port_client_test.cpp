@@ -274,7 +274,9 @@ TEST_F(PortClientTest, EveryStepOfAUseHasTheDeadlineTheUseWasGiven) {
   EXPECT_EQ(port_.deadlines, std::set{Clock::time_point{} + kLimit});
 }
 
+// Builds before the serial command also fail Status, which came later.
 TEST_F(PortClientTest, AnEmulatorWithoutTheSerialCommandIsAskedAgainWithoutItAndLocksGoWithoutTheGameCheck) {
+  port_.statusReply = Framed(kFailed);
   port_.replies = {Framed(kFailed), Framed(kOk + Le(0x00110000)), Framed(kOk + Le(0x00120000))};
   EXPECT_EQ(ReadOne(), std::pair(std::optional<uint32_t>(0x00110000), std::optional<std::string>()));
   EXPECT_EQ(ReadOne(), std::pair(std::optional<uint32_t>(0x00120000), std::optional<std::string>()));
@@ -284,11 +286,23 @@ TEST_F(PortClientTest, AnEmulatorWithoutTheSerialCommandIsAskedAgainWithoutItAnd
 
   // With no game it fails both: no game is told, and no word.
   port_ = {};
+  port_.statusReply = Framed(kFailed);
   PortClient client(port_);
   port_.replies = {Framed(kFailed), Framed(kFailed)};
   std::array<std::optional<uint32_t>, 1> value;
   EXPECT_EQ(client.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLimit), "");
   EXPECT_EQ(value[0], std::nullopt);
+}
+
+// An emulator that answers Status has the serial command: a request holding
+// it fails only while no game runs, and a game that starts just then would
+// answer a request without it, pass the emulator for an old build and take
+// the game check from the locks for good.
+TEST_F(PortClientTest, AnEmulatorThatAnswersStatusIsNeverAskedWithoutTheSerial) {
+  port_.replies = {Framed(kFailed), kOneWord};
+  EXPECT_EQ(ReadOne(), std::pair(std::optional<uint32_t>(), std::optional<std::string>("")));
+  EXPECT_EQ(ReadOne(), std::pair(std::optional<uint32_t>(0x00110000), std::optional(kSerial)));
+  EXPECT_EQ(port_.Asked(), (std::vector<std::string>{kReadOne, kReadOne}));
 }
 
 // Builds before Status closed the connection after every reply: each
