@@ -10,6 +10,19 @@ set -eu
 ensure_packages
 ensure_display
 
+# With a display, waits until the user closes the trainer ($1, its process);
+# on Xvfb, lets it run a while, takes a screenshot to $2 and stops it.
+wait_or_shoot() {
+  if [ "$HEADLESS" -eq 1 ]; then
+    sleep 4
+    import -window root "$2"
+    kill "$1" 2>/dev/null || true  # wine's launcher may have gone already
+    echo "No display here: the trainer ran on Xvfb. Screenshot: $2"
+  else
+    wait "$1" || true
+  fi
+}
+
 if [ "${1:-}" = "linux" ]; then
   build_preset native --target velmorov velmorov_standin
   # A runtime folder of its own, so that a real emulator's socket is left alone.
@@ -20,16 +33,7 @@ if [ "${1:-}" = "linux" ]; then
   STANDIN=$!
   sleep 1   # the trainer looks for the emulator once, at its start
   XDG_RUNTIME_DIR="$RUNTIME" "$LINUX_TRAINER" &
-  TRAINER=$!
-  if [ "$HEADLESS" -eq 1 ]; then
-    sleep 4
-    SHOT="$ROOT/build/run-linux-screenshot.png"
-    import -window root "$SHOT"
-    kill "$TRAINER"
-    echo "No display here: velmorov ran on Xvfb. Screenshot: $SHOT"
-  else
-    wait "$TRAINER" || true
-  fi
+  wait_or_shoot $! "$ROOT/build/run-linux-screenshot.png"
   exit 0
 fi
 
@@ -45,13 +49,4 @@ launch() {
 launch "$BUILD_WINDOWS/standin/PCSX2.exe" &
 sleep 2   # the trainer looks for the emulator once, at its start
 launch "$BUILD_WINDOWS/src/Velmorov.exe" &
-TRAINER=$!
-
-if [ "$HEADLESS" -eq 1 ]; then
-  sleep 4
-  SHOT="$ROOT/build/run-screenshot.png"
-  import -window root "$SHOT"
-  echo "No display here: Velmorov ran on Xvfb. Screenshot: $SHOT"
-else
-  wait "$TRAINER" || true
-fi
+wait_or_shoot $! "$ROOT/build/run-screenshot.png"

@@ -178,17 +178,9 @@ TEST(LinuxFront, ThirdPlayerWindowOpensOnlyWithAThirdPlayer) {
   EXPECT_TRUE(Eventually([&] { return HoldsWords(rig.standIn, row); }));
 }
 
-// The stand-in takes 2 health a frame, 120 a second: a held lock keeps the
-// lowest health seen near 256 (a margin of several frames for a busy
-// machine); without it, health falls far below within a second.
 TEST(LinuxFront, LockHoldsAgainstTheGameAndFollowsThePortAway) {
   Rig rig({"--damage", "2"});
-  const auto held = [&] {
-    rig.standIn.Lowest(0);
-    std::this_thread::sleep_for(1s);
-    const auto lowest = rig.standIn.Lowest(0);
-    return lowest && *lowest >= 256 - 40;
-  };
+  const auto held = [&] { return HealthHeldForASecond(rig.standIn); };
   rig.trainer.Open(WindowName::Menu, 2);
   rig.trainer.Open(WindowName::Chooser, 2);
   const ButtonRow row = Row1P(L"满血");

@@ -129,12 +129,7 @@ TEST(LinuxInput, ABackButtonComboLocksAgainstTheGameAndUnlocks) {
   rig.Click(kLockChoice);
   rig.Record(kR4 | kA);
   rig.Click(kOk);
-  const auto held = [&] {
-    rig.standIn.Lowest(0);
-    std::this_thread::sleep_for(1s);
-    const auto lowest = rig.standIn.Lowest(0);
-    return lowest && *lowest >= 256 - 40;
-  };
+  const auto held = [&] { return HealthHeldForASecond(rig.standIn); };
   OtherClient other;
   other.TakeFocus();
   rig.Press(kR4 | kA);

@@ -303,4 +303,11 @@ std::string ToUtf8(std::wstring_view text) {
   return utf8;
 }
 
+bool HealthHeldForASecond(const StandIn& standIn) {
+  standIn.Lowest(0);
+  std::this_thread::sleep_for(1s);
+  const auto lowest = standIn.Lowest(0);
+  return lowest && *lowest >= 256 - 40;
+}
+
 }  // namespace velmorov::linux_e2e

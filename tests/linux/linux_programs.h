@@ -77,6 +77,12 @@ class StandIn final : public e2e::GuestWords {
   std::byte* memory_ = nullptr;
 };
 
+// Whether player 1's health stays near full for the next second while the
+// stand-in's game takes 2 a frame, 120 a second: a held lock keeps it there,
+// with a margin of several frames for a busy machine; without one it falls
+// far below.
+bool HealthHeldForASecond(const StandIn& standIn);
+
 // The host window's pixels, 4 bytes each.
 using Pixels = std::vector<uint8_t>;
 
