@@ -8,32 +8,29 @@ namespace {
 
 bool Holds(PadButtons held, PadButtons combo) { return (held & combo) == combo; }
 
-// The combos that the pad's change from before to now completes, without
-// those that lie within another of them.
-std::vector<WatchedCombo> Completed(PadButtons before, PadButtons now, std::span<const WatchedCombo> combos) {
-  std::vector<WatchedCombo> completed;
-  for (const WatchedCombo& watched : combos) {
-    if (Holds(now, watched.combo) && !Holds(before, watched.combo)) completed.push_back(watched);
-  }
-  std::erase_if(completed, [&](const WatchedCombo& inner) {
-    return std::ranges::any_of(completed, [&](const WatchedCombo& outer) {
-      return outer.combo != inner.combo && Holds(outer.combo, inner.combo);
-    });
-  });
-  return completed;
+bool AnyHolds(const PadStates& pads, PadButtons combo) {
+  return std::ranges::any_of(pads, [combo](const std::optional<PadButtons>& pad) { return pad && Holds(*pad, combo); });
 }
 
 }  // namespace
 
+// A pad new to this reading counts as holding before what it holds now.
 std::vector<int> ComboWatcher::Update(const PadStates& pads, std::span<const WatchedCombo> combos) {
-  std::vector<int> fired;
+  PadStates before = last_;
   for (size_t slot = 0; slot < kPadSlots; ++slot) {
-    const std::optional<PadButtons> before = last_[slot];
-    last_[slot] = pads[slot];
-    if (!before || !pads[slot]) continue;
-    for (const WatchedCombo& watched : Completed(*before, *pads[slot], combos)) {
-      if (std::ranges::find(fired, watched.id) == fired.end()) fired.push_back(watched.id);
-    }
+    if (!before[slot]) before[slot] = pads[slot];
+  }
+  last_ = pads;
+  std::vector<WatchedCombo> completed;
+  for (const WatchedCombo& watched : combos) {
+    if (AnyHolds(pads, watched.combo) && !AnyHolds(before, watched.combo)) completed.push_back(watched);
+  }
+  std::vector<int> fired;
+  for (const WatchedCombo& inner : completed) {
+    const bool withinAnother = std::ranges::any_of(completed, [&](const WatchedCombo& outer) {
+      return outer.combo != inner.combo && Holds(outer.combo, inner.combo);
+    });
+    if (!withinAnother && std::ranges::find(fired, inner.id) == fired.end()) fired.push_back(inner.id);
   }
   return fired;
 }

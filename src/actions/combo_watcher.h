@@ -1,7 +1,9 @@
-// Which combos fire as the pads' buttons change: a combo fires once when the
-// last of its buttons goes down on a pad that holds the others, and again
-// only after one of them was let go. Of two combos completed at once, one
-// within the other, only the longer fires.
+// Which combos fire as the pads' buttons change: a combo fires once when it
+// becomes held on a pad while no pad held it, and again only after it was let
+// go on every pad, so that a press that two devices report (a pad seen
+// through two interfaces or drivers, in the same reading or readings apart)
+// fires it once. Of two combos completed at once, one within the other, only
+// the longer fires.
 #pragma once
 
 #include <span>

@@ -52,6 +52,25 @@ TEST(ComboWatcher, FiresWhenTheLastButtonGoesDownAndAgainOnlyAfterOneWasLetGo) {
   });
 }
 
+// The same press reported by two devices, as a Steam Deck's own controls and
+// Steam's virtual pad report it, or one pad seen through two interfaces.
+TEST(ComboWatcher, APressThatTwoPadsReportFiresOnceUntilEveryPadLetsGo) {
+  const std::vector<WatchedCombo> combos{{1, kBack | kA}};
+  Play({
+      {"first reading", combos, Pads(0, 0), {}},
+      {"both pads, one reading", combos, Pads(kBack | kA, kBack | kA), {1}},
+      {"both let go", combos, Pads(0, 0), {}},
+      {"the first pad", combos, Pads(kBack | kA, 0), {1}},
+      {"the second, readings later", combos, Pads(kBack | kA, kBack | kA), {}},
+      {"the first lets go, the second still holds", combos, Pads(kBack, kBack | kA), {}},
+      {"the first again while the second holds", combos, Pads(kBack | kA, kBack | kA), {}},
+      {"the second lets go first", combos, Pads(kBack | kA, kBack), {}},
+      {"the first lets go: no pad holds it", combos, Pads(kBack, kBack), {}},
+      {"the second pad first this time", combos, Pads(kBack, kBack | kA), {1}},
+      {"then the first", combos, Pads(kBack | kA, kBack | kA), {}},
+  });
+}
+
 // A trigger resting near 30 of 255, read as the pad thread reads it, each
 // reading after the one before.
 TEST(ComboWatcher, ATriggerRestingNearItsThresholdCompletesItsComboOnce) {
