@@ -25,6 +25,8 @@ inline constexpr std::string_view kNoGlobalKeys = "此桌面不支持全局热�
 inline constexpr std::string_view kNoCombo = "无";
 inline constexpr std::string_view kNoPadSupport = "未找到手柄支持";
 inline constexpr std::string_view kHoldButtons = "请同时按住两到三个手柄键…";
+// In place of kHoldButtons while no pad at all is seen.
+inline constexpr std::string_view kNoPadSeen = "未检测到手柄";
 inline constexpr std::string_view kButtonCount = "手柄组合键需要同时按住两到三个键。";
 inline constexpr std::string_view kComboTaken = "这个手柄组合键已被其他按钮占用，请换一个。";
 

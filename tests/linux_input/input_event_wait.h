@@ -3,20 +3,27 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <optional>
 
 #include "shell/linux/input_events_linux.h"
 
 namespace velmorov {
 
-// The next input event of the type within the time; other events pass.
-inline std::optional<SDL_UserEvent> NextInputEvent(uint32_t type, std::chrono::milliseconds within) {
+// The next input event of the type within the time, with one of the codes
+// (any code where none are given); other events pass.
+inline std::optional<SDL_UserEvent> NextInputEvent(uint32_t type, std::chrono::milliseconds within,
+                                                   std::initializer_list<InputEventCode> codes = {}) {
+  const auto wanted = [&](const SDL_Event& event) {
+    return event.type == type && (codes.size() == 0 || std::ranges::find(codes, event.user.code) != codes.end());
+  };
   const auto end = std::chrono::steady_clock::now() + within;
   for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
     SDL_Event event;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()) + 1) && event.type == type) return event.user;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()) + 1) && wanted(event)) return event.user;
   }
   return std::nullopt;
 }

@@ -43,7 +43,13 @@ class PadWatcherTest : public testing::Test {
     pad_.Hold(pad, buttons, leftTrigger);
     std::this_thread::sleep_for(milliseconds(50));
   }
-  std::optional<SDL_UserEvent> Next(milliseconds within = kAnswer) { return NextInputEvent(eventType_, within); }
+  // The next combo fired or recorded.
+  std::optional<SDL_UserEvent> Next(milliseconds within = kAnswer) {
+    return NextInputEvent(eventType_, within, {kComboFired, kComboRecorded});
+  }
+  std::optional<SDL_UserEvent> NextOf(InputEventCode code, milliseconds within = kAnswer) {
+    return NextInputEvent(eventType_, within, {code});
+  }
 
   fake_pad::FakePad pad_;
   uint32_t eventType_ = 0;
@@ -66,23 +72,73 @@ TEST_F(PadWatcherTest, AComboFiresOnceOnAnyPadAndOnlyWhenItsLastButtonGoesDown) 
   EXPECT_EQ(pad_.Attached(), 2u) << "not every pad was opened";
 }
 
-TEST_F(PadWatcherTest, ControllersAreStartedOnlyWhileAComboIsSetOrRecorded) {
+// The key window asks whether pads work, records, closes and is opened
+// again: SDL's joysticks start once for all of it, stay while a combo is set
+// or recorded, and go once the window's thread hears that the pad thread had
+// nothing to do for a while.
+TEST_F(PadWatcherTest, ControllersStayUpWhileAComboIsSetOrRecordedAndGoALittleAfter) {
   PadWatcher watcher(eventType_);
   EXPECT_TRUE(watcher.Available());
-  EXPECT_EQ(pad_.Attached(), 0u) << "asking whether pads work left SDL's joysticks running";
+  watcher.Record(true);
+  watcher.Record(false);
+  watcher.Watch({{kComboId, kBackA}}, false);
   watcher.Watch({{kComboId, kBackA}});
+  EXPECT_EQ(pad_.Starts(), 1u) << "SDL's joysticks started more than once";
   EXPECT_EQ(pad_.Attached(), 2u);
   std::this_thread::sleep_for(kQuiet);
   EXPECT_GT(pad_.Reads(), 0u);
+
   watcher.Watch({});
-  EXPECT_EQ(pad_.Attached(), 0u) << "the last combo went and SDL's joysticks still run";
   const uint32_t reads = pad_.Reads();
-  std::this_thread::sleep_for(kQuiet);
+  EXPECT_FALSE(NextOf(kPadsIdle, kControllersLinger / 2)) << "the linger was cut short";
   EXPECT_EQ(pad_.Reads(), reads) << "the pads were read with no combo set";
+  const auto idle = NextOf(kPadsIdle, kControllersLinger + kAnswer);
+  ASSERT_TRUE(idle) << "the pad thread never said it was idle";
+  EXPECT_EQ(pad_.Attached(), 2u) << "SDL's joysticks stopped off the window's thread";
+  watcher.OnIdle(static_cast<unsigned>(reinterpret_cast<uintptr_t>(idle->data1)));
+  EXPECT_EQ(pad_.Attached(), 0u) << "the last combo went long ago and SDL's joysticks still run";
+
+  // Orders given after the news and before it is handled keep them up.
   watcher.Record(true);
-  EXPECT_EQ(pad_.Attached(), 2u) << "a recording did not start SDL's joysticks";
   watcher.Record(false);
-  EXPECT_EQ(pad_.Attached(), 0u);
+  const auto late = NextOf(kPadsIdle, kControllersLinger + kAnswer);
+  ASSERT_TRUE(late);
+  watcher.Watch({{kComboId, kBackA}});
+  watcher.OnIdle(static_cast<unsigned>(reinterpret_cast<uintptr_t>(late->data1)));
+  EXPECT_EQ(pad_.Attached(), 2u) << "a combo set after the idle news lost its controllers";
+  EXPECT_EQ(pad_.Starts(), 2u);
+}
+
+TEST_F(PadWatcherTest, WhileFiringIsOffNothingFiresAndWhatIsHeldThenCountsOnlyWhenPressedAnew) {
+  PadWatcher watcher(eventType_);
+  watcher.Watch({{kComboId, kBackA}}, false);
+  Hold(0, kBack);
+  Hold(0, kBack | kA);
+  EXPECT_FALSE(Next(kQuiet)) << "a combo fired while firing was off";
+  watcher.Watch({{kComboId, kBackA}});
+  EXPECT_FALSE(Next(kQuiet)) << "a combo held through the pause fired";
+  Hold(0, kBack);
+  Hold(0, kBack | kA);
+  EXPECT_TRUE(Next()) << "pressed anew, the combo did not fire";
+}
+
+// "未检测到手柄" in place of the prompt comes from this news.
+TEST_F(PadWatcherTest, ARecordingTellsWhetherAnyPadIsSeen) {
+  fake_pad::FakePad unplugged;
+  struct Case {
+    const char* what;
+    const fake_pad::FakePad& pads;
+    uintptr_t seen;
+  };
+  const Case cases[] = {{"two pads", pad_, 1}, {"none", unplugged, 0}};
+  for (const Case& c : cases) {
+    setenv(fake_pad::kStateVariable, c.pads.path().c_str(), 1);
+    PadWatcher watcher(eventType_);
+    watcher.Record(true);
+    const auto seen = NextOf(kPadsSeen);
+    ASSERT_TRUE(seen) << c.what;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(seen->data1), c.seen) << c.what;
+  }
 }
 
 TEST_F(PadWatcherTest, ARecordingNamesWhatOnePadHeldForHalfASecondPaddlesIncluded) {

@@ -1,6 +1,7 @@
-// Every game controller SDL sees, each opened and kept in a slot of its own
-// while it is attached, read into one set of pad states. Used on one thread,
-// with SDL's controller subsystem started.
+// The game controllers SDL sees that are worth reading (Steam's virtual pad
+// only while no other pad is seen), each opened and kept in a slot of its own
+// while it is, read into one set of pad states. Used on one thread, with
+// SDL's controller subsystem started.
 #pragma once
 
 #include <SDL.h>
@@ -14,8 +15,8 @@ namespace velmorov {
 
 class ControllerSlots {
  public:
-  // Opens the controllers that came, lets go of those that went, and reads
-  // each; a slot without a controller reads nullopt.
+  // Opens the controllers that came, lets go of those that went or are no
+  // longer chosen, and reads each; a slot without a controller reads nullopt.
   PadStates Read();
 
  private:
@@ -24,8 +25,8 @@ class ControllerSlots {
   };
   using Controller = std::unique_ptr<SDL_GameController, Close>;
 
-  void OpenNewcomers();
-  bool IsOpen(SDL_JoystickID id) const;
+  static SDL_JoystickID InstanceOf(const Controller& controller);
+  void Follow();
 
   std::array<Controller, kPadSlots> slots_;
   PadStates last_{};  // for the triggers' hysteresis

@@ -186,12 +186,12 @@ void HotkeyWindow::OnEvent(const SDL_Event& event) {
   if (const auto key = HotkeyFromSdl(typed, modifiers)) key_ = key;
 }
 
-// The row's combo, or what a recording waits for, and the button that
-// records one.
+// The row's combo, or what a recording waits for (or that no pad is seen),
+// and the button that records one.
 void HotkeyWindow::DrawPadBox() {
   PlaceNext(KeyControl::PadBox);
   std::string text = !padsAvailable_ ? std::string(kNoPadSupport)
-                     : recording_    ? std::string(kHoldButtons)
+                     : recording_    ? std::string(app_.hotkeys.PadsSeen() ? kHoldButtons : kNoPadSeen)
                      : combo_        ? ComboName(combo_)
                                      : std::string(kNoCombo);
   ImGui::InputText("##padbox", text.data(), text.size() + 1, ImGuiInputTextFlags_ReadOnly);

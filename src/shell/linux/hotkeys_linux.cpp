@@ -9,7 +9,7 @@
 namespace velmorov {
 
 Hotkeys::Hotkeys(EmulatorAttachment& emulator, LockTable& locks)
-    : emulator_(emulator), locks_(locks), eventType_(SDL_RegisterEvents(1)), pads_(eventType_) {}
+    : emulator_(emulator), locks_(locks), eventType_(SDL_RegisterEvents(1)), pads_(eventType_), tones_(eventType_) {}
 
 // The pads stop before the tones and the grabber go.
 Hotkeys::~Hotkeys() = default;
@@ -83,7 +83,9 @@ void Hotkeys::RecordCombo(Recorded done) {
   pads_.Record(static_cast<bool>(recorded_));
 }
 
-void Hotkeys::WatchCombos() { pads_.Watch(suspended_ ? std::vector<WatchedCombo>() : combos_.Watched()); }
+// Suspended combos stay watched, so that the controllers stay open while the
+// key window is, but fire nothing.
+void Hotkeys::WatchCombos() { pads_.Watch(combos_.Watched(), !suspended_); }
 
 // A key or combo fired before it was replaced or cleared has an id that no
 // longer names a binding, and does nothing; so does one fired just before
@@ -104,6 +106,9 @@ void Hotkeys::OnEvent(const SDL_UserEvent& event) {
       if (done) done(static_cast<Recording>(first), static_cast<PadButtons>(reinterpret_cast<uintptr_t>(event.data2)));
       return;
     }
+    case kPadsSeen: padsSeen_ = first != 0; return;
+    case kPadsIdle: pads_.OnIdle(static_cast<unsigned>(first)); return;
+    case kTonesDone: tones_.OnDone(static_cast<unsigned>(first)); return;
     default: return;
   }
 }

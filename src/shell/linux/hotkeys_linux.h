@@ -52,6 +52,9 @@ class Hotkeys {
   bool Resume();
 
   bool PadsAvailable() { return pads_.Available(); }
+  // Whether the pad thread saw any pad at its last reading; while a combo
+  // is recorded, the key window says so when it saw none.
+  bool PadsSeen() const { return padsSeen_; }
   ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken);
   ComboRefusal CheckCombo(RowId row, PadButtons combo) const { return combos_.Check(row, combo); }
   void ClearCombo(RowId row);
@@ -78,6 +81,7 @@ class Hotkeys {
   Tones tones_;
   Recorded recorded_;
   bool suspended_ = false;
+  bool padsSeen_ = true;
 };
 
 }  // namespace velmorov

@@ -14,6 +14,9 @@ enum InputEventCode : Sint32 {
   kComboRecorded,   // data1: the Recording it ended with; data2: the buttons
   kKeyFired,        // data1: the key's id
   kPadChanged,      // nothing: frames are drawn, in which ImGui reads the pad
+  kPadsSeen,        // data1: whether any pad is seen now; sent when it changes
+  kPadsIdle,        // data1: the number of the orders the pad thread had none in for a while
+  kTonesDone,       // data1: how many tones the tone thread had played when it closed the device
 };
 
 // Pushes the event; SDL_PushEvent may be called from any thread.

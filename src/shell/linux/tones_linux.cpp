@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+#include "shell/linux/input_events_linux.h"
+
 namespace velmorov {
 
 namespace {
@@ -45,23 +47,19 @@ void AppendNote(std::vector<int16_t>& samples, Note note) {
   }
 }
 
-// An open playback device; none where SDL's audio does not start.
+// An open playback device; none where SDL's audio did not start.
 class Device {
  public:
   Device() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec wanted{};
     wanted.freq = kToneRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = 512;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   ~Device() {
-    if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
   }
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
@@ -87,7 +85,7 @@ std::vector<int16_t> ToneOf(KeySound sound) {
   return samples;
 }
 
-Tones::Tones() : thread_(&Tones::Run, this) {}
+Tones::Tones(uint32_t eventType) : eventType_(eventType), thread_(&Tones::Run, this) {}
 
 Tones::~Tones() {
   {
@@ -99,6 +97,8 @@ Tones::~Tones() {
 }
 
 void Tones::Play(KeySound sound) {
+  audio_.Start();
+  ++queuedCount_;
   {
     const std::lock_guard lock(mutex_);
     queued_.push_back(sound);
@@ -106,10 +106,15 @@ void Tones::Play(KeySound sound) {
   changed_.notify_one();
 }
 
+void Tones::OnDone(unsigned played) {
+  if (played == queuedCount_) audio_.Stop();
+}
+
 // Opens the device at the first tone and closes it once nothing has played
 // for a while. SDL is called without the lock, which Play takes.
 void Tones::Run() {
   std::unique_ptr<Device> device;
+  unsigned played = 0;
   std::unique_lock lock(mutex_);
   const auto wake = [this] { return stopping_ || !queued_.empty(); };
   for (;;) {
@@ -124,12 +129,14 @@ void Tones::Run() {
         if (playing) continue;
         lock.unlock();
         device.reset();
+        PushInputEvent(eventType_, kTonesDone, played);
         lock.lock();
         continue;
       }
     }
     if (stopping_) return;
     const std::vector<KeySound> sounds = std::exchange(queued_, {});
+    played += static_cast<unsigned>(sounds.size());
     lock.unlock();
     if (!device) device = std::make_unique<Device>();
     for (const KeySound sound : sounds) device->Play(ToneOf(sound));
