@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,13 +37,22 @@ FakePad::~FakePad() {
 
 void FakePad::Plug(uint32_t pad) { state_->connected.fetch_or(1u << pad); }
 
+void FakePad::PlugDeck(std::chrono::milliseconds lag) {
+  state_->deckLagMs.store(static_cast<uint32_t>(lag.count()));
+  state_->deck.store(1);
+}
+
 // SDL maps a trigger from the virtual joystick's whole axis, -32768 for
 // released to 32767 for pressed down.
 void FakePad::Hold(uint32_t pad, uint32_t buttons, int16_t leftTrigger, int16_t rightTrigger) {
   const auto axis = [](int16_t trigger) { return static_cast<int16_t>(std::max(0, int{trigger}) * 2 - 32767); };
   state_->pads[pad].axes[SDL_CONTROLLER_AXIS_TRIGGERLEFT].store(axis(leftTrigger));
   state_->pads[pad].axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT].store(axis(rightTrigger));
-  state_->pads[pad].buttons.store(buttons);
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  PadState& state = state_->pads[pad];
+  state.changedAtNs.store(int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec);
+  state.previousButtons.store(state.buttons.exchange(buttons));
 }
 
 }  // namespace velmorov::fake_pad

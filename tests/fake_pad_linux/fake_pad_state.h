@@ -15,10 +15,19 @@ inline constexpr int kAxes = 6;  // SDL_CONTROLLER_AXIS_MAX
 struct PadState {
   std::atomic<uint32_t> buttons;  // a bit per SDL_GameControllerButton
   std::atomic<int16_t> axes[kAxes];
+  // What the buttons were before their last change, and when that was
+  // (CLOCK_MONOTONIC, the same in every process): for a device that reports
+  // each change late.
+  std::atomic<uint32_t> previousButtons;
+  std::atomic<int64_t> changedAtNs;
 };
 
 struct State {
   std::atomic<uint32_t> connected;  // a bit per pad; read when SDL's joysticks start
+  // Whether the first pad is a Steam Deck, and how many ms late Steam's
+  // virtual pad reports its presses; read when SDL's joysticks start.
+  std::atomic<uint32_t> deck;
+  std::atomic<uint32_t> deckLagMs;
   std::atomic<uint32_t> attached;   // the pads attached now, as a count
   std::atomic<uint32_t> starts;     // how often SDL's joysticks started
   std::atomic<uint32_t> reads;      // how often SDL read a pad

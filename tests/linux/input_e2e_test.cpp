@@ -9,6 +9,7 @@
 #include "fake_pad.h"
 #include "pad_rig.h"
 #include "linux_programs.h"
+#include "shell/linux/pad_watcher_linux.h"
 #include "shell/startup_check.h"
 
 // Last: X's macros clash with other headers' names.
@@ -77,34 +78,21 @@ struct InputRig : PadRig {
   void OpenKeyWindow(int button = 0) const { linux_e2e::OpenKeyWindow(trainer, button ? button : row.button); }
   void Click(Spot spot) const { linux_e2e::Click(trainer, spot); }
   void Record(uint32_t buttons) { RecordCombo(trainer, pad, buttons); }
-  // Presses the buttons together and lets them go, each for several readings.
-  // A pad is read afresh once the key window closes, and what it holds at
-  // its first reading fires nothing: where combos are watched, the press
-  // waits for the readings.
-  void Press(uint32_t buttons, bool watched = true) {
-    const uint32_t reads = pad.Reads();
-    if (watched) {
-      EXPECT_TRUE(Eventually([&] { return pad.Reads() > reads + 2; })) << "the pad is not read";
-    }
-    pad.Hold(0, buttons);
-    std::this_thread::sleep_for(150ms);
-    pad.Hold(0, 0);
-    std::this_thread::sleep_for(150ms);
-  }
+  void Press(uint32_t buttons, bool watched = true) { PressPad(pad, buttons, watched); }
 
   const ButtonRow row = e2e::Pick(e2e::PlayerRows(0), {L"满血"}).front();
 };
 
 TEST(LinuxInput, AComboRecordedInTheKeyWindowFiresWhileAnotherWindowHasTheFocus) {
   InputRig rig;
+  EXPECT_EQ(rig.pad.Starts(), 0u) << "SDL's joysticks started before anyone asked for a pad";
   rig.OpenKeyWindow();
   rig.trainer.Screenshot("KeyWindow");
-  EXPECT_EQ(rig.pad.Attached(), 0u) << "a controller is open while no combo exists";
-  EXPECT_EQ(rig.pad.Reads(), 0u) << "the pads were read while no combo exists";
   rig.Record(kBack | kA);
   rig.trainer.Screenshot("KeyWindowCombo");
   rig.Click(kOk);
   EXPECT_EQ(rig.pad.Attached(), 1u) << "the combo set opened no controller";
+  EXPECT_EQ(rig.pad.Starts(), 1u) << "SDL's joysticks started more than once for one key window";
 
   OtherClient other;
   other.TakeFocus();
@@ -113,14 +101,19 @@ TEST(LinuxInput, AComboRecordedInTheKeyWindowFiresWhileAnotherWindowHasTheFocus)
   EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the combo did not fire";
   other.TakeBackFocus();
 
-  // Cleared, the combo fires nothing and the controllers are let go.
+  // Cleared, the combo fires nothing, and the controllers are let go a
+  // little after.
   rig.OpenKeyWindow();
   rig.Click(kClear);
   rig.SetHealth(1);
   rig.Press(kBack | kA, false);
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(rig.Health(), 1u);
-  EXPECT_EQ(rig.pad.Attached(), 0u) << "the last combo went and a controller is still open";
+  EXPECT_TRUE(Eventually([&] { return rig.pad.Attached() == 0u; }, kControllersLinger + 3s))
+      << "the last combo went and a controller is still open";
+  const uint32_t reads = rig.pad.Reads();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(rig.pad.Reads(), reads) << "the pads were read while no combo exists";
 }
 
 TEST(LinuxInput, ABackButtonComboLocksAgainstTheGameAndUnlocks) {

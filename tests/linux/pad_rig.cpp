@@ -6,10 +6,23 @@
 
 namespace velmorov::linux_e2e {
 
-PadRig::PadRig(const std::vector<std::string>& options)
-    : standIn(runtime, options),
-      trainer(runtime, {"LD_PRELOAD=" VELMOROV_FAKE_SDL_PAD, std::string(fake_pad::kStateVariable) + "=" + pad.path()}) {
-  pad.Plug(0);
+namespace {
+
+std::vector<std::string> WithFakePad(std::vector<std::string> environment, const fake_pad::FakePad& pad) {
+  environment.push_back("LD_PRELOAD=" VELMOROV_FAKE_SDL_PAD);
+  environment.push_back(std::string(fake_pad::kStateVariable) + "=" + pad.path());
+  return environment;
+}
+
+}  // namespace
+
+PadRig::PadRig(const std::vector<std::string>& options, const PadSetup& setup)
+    : standIn(runtime, options), trainer(runtime, WithFakePad(setup.environment, pad)) {
+  if (setup.deckLag) {
+    pad.PlugDeck(*setup.deckLag);
+  } else {
+    pad.Plug(0);
+  }
   if (!Eventually([&] { return trainer.Title() == kTitleEmulatorFound; })) {
     throw std::runtime_error("the trainer does not find the stand-in");
   }
@@ -38,6 +51,15 @@ void OpenKeyWindow(const Trainer& trainer, int button) {
     throw std::runtime_error("the key window does not open");
   }
   trainer.Settled();
+}
+
+void PressPad(fake_pad::FakePad& pad, uint32_t buttons, bool watched) {
+  const uint32_t reads = pad.Reads();
+  if (watched && !Eventually([&] { return pad.Reads() > reads + 2; })) throw std::runtime_error("the pad is not read");
+  pad.Hold(0, buttons);
+  std::this_thread::sleep_for(150ms);
+  pad.Hold(0, 0);
+  std::this_thread::sleep_for(150ms);
 }
 
 void RecordCombo(const Trainer& trainer, fake_pad::FakePad& pad, uint32_t buttons) {

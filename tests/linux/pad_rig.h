@@ -4,7 +4,9 @@
 // of that window and recording a combo on the fake pad.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,18 @@
 
 namespace velmorov::linux_e2e {
 
+// How the trainer meets the pads: the variables it starts with besides the
+// fake pad's, and a Steam Deck (with its virtual pad's lag) in place of the
+// one test pad.
+struct PadSetup {
+  std::vector<std::string> environment;
+  std::optional<std::chrono::milliseconds> deckLag;
+};
+
 // The stand-in with the stand-in's options, and the trainer with the fake
 // pad preloaded, one pad plugged in and the first player's window open.
 struct PadRig {
-  explicit PadRig(const std::vector<std::string>& options = {});
+  explicit PadRig(const std::vector<std::string>& options = {}, const PadSetup& setup = {});
 
   fake_pad::FakePad pad;
   RuntimeFolder runtime;
@@ -45,6 +55,11 @@ void Click(const Trainer& trainer, Spot spot);
 // support first, and a key typed before it stands goes to the window under
 // it.
 void OpenKeyWindow(const Trainer& trainer, int button);
+// Presses the buttons on the first pad together and lets them go, each for
+// several readings. What a pad holds at the first reading after the key
+// window closes fires nothing: where combos are watched, the press waits for
+// the readings, and throws std::runtime_error when none come.
+void PressPad(fake_pad::FakePad& pad, uint32_t buttons, bool watched = true);
 // Records the buttons: held on the pad for half a second and more, pressed
 // after the recording began.
 void RecordCombo(const Trainer& trainer, fake_pad::FakePad& pad, uint32_t buttons);
