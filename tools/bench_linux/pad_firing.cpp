@@ -3,7 +3,8 @@
 // going down until its row's word is in the stand-in's memory, so the pad
 // thread's reading interval, the event to the window's thread, the press
 // and the write through the port. Also the trainer's processor time while
-// the combo is set. Prints markdown table rows; needs an X display.
+// the combo is set, and the same timing on a Steam Deck's two devices with
+// the firings counted. Prints markdown table rows; needs an X display.
 //
 // Usage: velmorov_pad_bench_linux
 #include <SDL.h>
@@ -26,8 +27,11 @@ namespace {
 using namespace velmorov;
 using namespace velmorov::linux_e2e;
 
-constexpr int kFirings = 201;
-constexpr auto kGap = 60ms;
+constexpr int kFirings = 201, kDeckPresses = 200;
+constexpr auto kGap = 60ms, kDeckLag = 20ms;
+// What Steam gives a non-Steam shortcut it starts on a Deck.
+const std::vector<std::string> kSteamEnvironment{"SDL_GAMECONTROLLER_IGNORE_DEVICES=0x28DE/0x1205",
+                                                 "SDL_GAMECONTROLLER_ALLOW_STEAM_VIRTUAL_GAMEPAD=1", "SteamAppId=0"};
 const uint32_t kBack = fake_pad::Button(SDL_CONTROLLER_BUTTON_BACK), kA = fake_pad::Button(SDL_CONTROLLER_BUTTON_A);
 
 // Processor time of every thread of the process so far.
@@ -43,25 +47,23 @@ std::chrono::nanoseconds CpuTime(pid_t process) {
 
 double Millis(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
-}  // namespace
-
-int main() {
-  try {
-    PadRig rig;
+// The combo set on 满血 of the first player's window through the key window.
+struct Firing {
+  explicit Firing(PadRig& rig) : rig(rig) {
     const e2e::ButtonRow row = e2e::Pick(e2e::PlayerRows(0), {L"满血"}).front();
-    const e2e::Write& write = row.writes.front();
+    write = row.writes.front();
+    target = TargetOf(write, rig.standIn);
     OpenKeyWindow(rig.trainer, row.button);
     RecordCombo(rig.trainer, rig.pad, kBack | kA);
     Click(rig.trainer, kOk);
+  }
 
-    std::this_thread::sleep_for(1s);
-    const auto cpuBefore = CpuTime(rig.trainer.process().id());
-    std::this_thread::sleep_for(10s);
-    const double idleMillis = Millis(CpuTime(rig.trainer.process().id()) - cpuBefore);
-
-    const uint32_t target = TargetOf(write, rig.standIn);
-    std::vector<double> millis;
-    for (int i = 0; i < kFirings; ++i) {
+  // Presses the combo, Back first, and times each press from A going down
+  // until the row's word is written. After the first write the word is set
+  // aside, so that a second firing of the same press shows once the combo
+  // is let go: counted in firings.
+  void Press(int presses) {
+    for (int i = 0; i < presses; ++i) {
       rig.standIn.SetWord(target, ~write.word);
       rig.pad.Hold(0, kBack);
       // A gap that steps through a reading interval, so that presses fall at
@@ -74,19 +76,52 @@ int main() {
         std::this_thread::sleep_for(200us);
       }
       millis.push_back(Millis(Clock::now() - pressed));
+      rig.standIn.SetWord(target, ~write.word);
       rig.pad.Hold(0, 0);
       std::this_thread::sleep_for(kGap);
+      firings += rig.standIn.Word(target) == write.word ? 2 : 1;
     }
     std::ranges::sort(millis);
-    const double median = millis[millis.size() / 2], high = millis[millis.size() * 95 / 100];
-    const bool met = median <= 20 && high <= 35;
+  }
+  double Median() const { return millis[millis.size() / 2]; }
+  double High() const { return millis[millis.size() * 95 / 100]; }
+
+  PadRig& rig;
+  e2e::Write write;
+  uint32_t target = 0;
+  std::vector<double> millis;
+  int firings = 0;
+};
+
+}  // namespace
+
+int main() {
+  try {
+    PadRig rig;
+    Firing firing(rig);
+    std::this_thread::sleep_for(1s);
+    const auto cpuBefore = CpuTime(rig.trainer.process().id());
+    std::this_thread::sleep_for(10s);
+    const double idleMillis = Millis(CpuTime(rig.trainer.process().id()) - cpuBefore);
+    firing.Press(kFirings);
+    const bool met = firing.Median() <= 20 && firing.High() <= 35;
     std::printf("| a pad combo's last button on the fake pad until its row's word is in the stand-in's memory "
                 "(%d firings; the pads are read every %lld ms) | median %.1f ms, 95th percentile %.1f ms, longest "
                 "%.1f ms (goals 20 / 35 ms: %s) |\n",
-                kFirings, static_cast<long long>(kPadReadInterval.count()), median, high, millis.back(),
-                met ? "met" : "missed");
+                kFirings, static_cast<long long>(kPadReadInterval.count()), firing.Median(), firing.High(),
+                firing.millis.back(), met ? "met" : "missed");
     std::printf("| processor time of the idle trainer with a combo set (the pads read), over 10 s | %.0f ms |\n",
                 idleMillis);
+
+    PadRig deck({}, {kSteamEnvironment, kDeckLag});
+    Firing deckFiring(deck);
+    deckFiring.Press(kDeckPresses);
+    std::printf("| the same on a Steam Deck as a program Steam starts sees it: its own controls and Steam's virtual "
+                "pad, which reports each press %lld ms later (Back + A, %d presses) | median %.1f ms, 95th "
+                "percentile %.1f ms (goal 20 ms: %s); %d firings (goal: one a press, %s) |\n",
+                static_cast<long long>(kDeckLag.count()), kDeckPresses, deckFiring.Median(), deckFiring.High(),
+                deckFiring.Median() <= 20 ? "met" : "missed", deckFiring.firings,
+                deckFiring.firings == kDeckPresses ? "met" : "missed");
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "velmorov_pad_bench_linux: %s\n", error.what());

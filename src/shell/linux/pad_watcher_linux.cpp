@@ -125,7 +125,7 @@ bool PadWatcher::Wait(std::optional<Clock::time_point> deadline, Orders& orders)
     changed_.wait(lock, woken);
   }
   if (stopping_) return false;
-  orders = orders_;
+  if (orders_.number != orders.number) orders = orders_;
   return true;
 }
 
