@@ -200,6 +200,26 @@ TEST(LinuxInput, AKeyPressesAndLocksWhileAnotherWindowHasTheFocus) {
       << "the key did not lock its row";
 }
 
+// A recording that sees no pad at all says so ("未检测到手柄") in place of
+// the prompt that a recording with a pad shows.
+TEST(LinuxInput, ARecordingThatSeesNoPadSaysSoInPlaceOfItsPrompt) {
+  InputRig rig({}, {.environment = {}, .deckLag = std::nullopt, .unplugged = true});
+  rig.OpenKeyWindow();
+  Click(rig.trainer, kRecord);
+  const Pixels noPad = rig.trainer.Settled();
+  rig.trainer.Screenshot("KeyWindowNoPad");
+  rig.Click(kCancel);
+  // The fake pad plugs in when SDL's joysticks start again: once they went.
+  std::this_thread::sleep_for(kControllersLinger + 2s);
+  rig.pad.Plug(0);
+  rig.OpenKeyWindow();
+  Click(rig.trainer, kRecord);
+  const Pixels prompt = rig.trainer.Settled();
+  ASSERT_EQ(rig.pad.Attached(), 1u) << "SDL's joysticks did not start again";
+  EXPECT_TRUE(DiffersIn(noPad, prompt, kPadBox, kPadBoxEnd)) << "without a pad the line showed the prompt";
+  rig.Click(kCancel);
+}
+
 // Each refusal leaves the key window open with its message over it; once it
 // is dismissed and the window cancelled, nothing was set.
 TEST(LinuxInput, TheKeyWindowRefusesWhatWindowsRefuses) {

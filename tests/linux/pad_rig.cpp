@@ -20,7 +20,7 @@ PadRig::PadRig(const std::vector<std::string>& options, const PadSetup& setup)
     : standIn(runtime, options), trainer(runtime, WithFakePad(setup.environment, pad)) {
   if (setup.deckLag) {
     pad.PlugDeck(*setup.deckLag);
-  } else {
+  } else if (!setup.unplugged) {
     pad.Plug(0);
   }
   if (!Eventually([&] { return trainer.Title() == kTitleEmulatorFound; })) {
@@ -30,11 +30,17 @@ PadRig::PadRig(const std::vector<std::string>& options, const PadSetup& setup)
   trainer.Open(WindowName::Chooser, 2);
 }
 
-bool Differs(const Pixels& one, const Pixels& other, Spot at) {
+bool Differs(const Pixels& one, const Pixels& other, Spot at) { return DiffersIn(one, other, at, {at.x + 1, at.y + 1}); }
+
+bool DiffersIn(const Pixels& one, const Pixels& other, Spot from, Spot to) {
   constexpr size_t kHostWidth = 1280, kBytes = 4;
-  const size_t offset = (static_cast<size_t>(at.y) * kHostWidth + static_cast<size_t>(at.x)) * kBytes;
-  if (one.size() < offset + kBytes || other.size() < offset + kBytes) return false;
-  return !std::equal(one.begin() + offset, one.begin() + offset + kBytes, other.begin() + offset);
+  for (int y = from.y; y < to.y; ++y) {
+    const size_t begin = (static_cast<size_t>(y) * kHostWidth + static_cast<size_t>(from.x)) * kBytes;
+    const size_t end = begin + static_cast<size_t>(to.x - from.x) * kBytes;
+    if (one.size() < end || other.size() < end) return false;
+    if (!std::equal(one.begin() + begin, one.begin() + end, other.begin() + begin)) return true;
+  }
+  return false;
 }
 
 void Click(const Trainer& trainer, Spot spot) {

@@ -17,10 +17,11 @@ namespace velmorov::linux_e2e {
 
 // How the trainer meets the pads: the variables it starts with besides the
 // fake pad's, and a Steam Deck (with its virtual pad's lag) in place of the
-// one test pad.
+// one test pad, or no pad at all.
 struct PadSetup {
   std::vector<std::string> environment;
   std::optional<std::chrono::milliseconds> deckLag;
+  bool unplugged = false;
 };
 
 // The stand-in with the stand-in's options, and the trainer with the fake
@@ -40,13 +41,16 @@ struct Spot {
 };
 // The key window's controls: it opens at 90, 90, and its client area starts
 // 24 px lower.
-constexpr Spot kRecord{260, 206}, kLockChoice{172, 263}, kOk{148, 305}, kCancel{236, 305}, kClear{324, 305};
+constexpr Spot kPadBox{162, 162}, kPadBoxEnd{358, 186}, kRecord{260, 206}, kLockChoice{172, 263}, kOk{148, 305}, kCancel{236, 305}, kClear{324, 305};
 // The OK button of a one-line message box, in the middle of the host window.
 constexpr Spot kMessageOk{640, 427};
 // A place on the key window's title bar that the row menu never covers.
 constexpr Spot kKeyWindowTitleBar{380, 100};
 
 bool Differs(const Pixels& one, const Pixels& other, Spot at);
+// Whether they differ anywhere from the one spot to the other, right and
+// bottom edges left out.
+bool DiffersIn(const Pixels& one, const Pixels& other, Spot from, Spot to);
 
 // Clicks the spot and waits until the window holds still.
 void Click(const Trainer& trainer, Spot spot);
