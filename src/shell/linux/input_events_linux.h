@@ -14,6 +14,7 @@ enum InputEventCode : Sint32 {
   kComboRecorded,   // data1: the Recording it ended with; data2: the buttons
   kKeyFired,        // data1: the key's id
   kPadChanged,      // nothing: frames are drawn, in which ImGui reads the pad
+  kPadFocus,        // data1: 1 while gamescope gives the trainer's window the focus, else 0
 };
 
 // Pushes the event; SDL_PushEvent may be called from any thread.
