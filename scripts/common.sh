@@ -14,6 +14,9 @@ PACKAGES="cmake make g++ libgtest-dev googletest g++-mingw-w64-x86-64 binutils-m
   wine wine64 fonts-wine fonts-wqy-microhei xvfb xauth x11-utils imagemagick clang lld libclang-rt-dev
   pkg-config libimgui-dev libsdl2-dev libstb-dev python3 python3-fonttools libx11-dev xdotool
   libgl1-mesa-dri libglx-mesa0"
+# The Linux front under gamescope, the Steam Deck's game-mode compositor, on
+# Mesa's software Vulkan (tests/gamescope/gs.sh builds its Vulkan shim).
+GAMESCOPE_PACKAGES="gamescope xwayland mesa-vulkan-drivers libvulkan-dev libdrm-dev libwlroots-dev"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test: the
 # portable core and the Linux front natively, the Linux front end to end on
-# Xvfb, then the Windows programs and their end-to-end tests under wine on
-# Xvfb, then the Windows program built a second time with clang, which
-# rejects code that only GCC accepts.
+# Xvfb and under gamescope, then the Windows programs and their end-to-end
+# tests under wine on Xvfb, then the Windows program built a second time
+# with clang, which rejects code that only GCC accepts.
 set -eu
 . "$(dirname "$0")/common.sh"
 
@@ -29,11 +29,11 @@ shows_window() {
   return 1
 }
 
-ensure_packages
+ensure_packages $GAMESCOPE_PACKAGES
 
 echo "== Native build and unit tests"
 build_preset native
-test_preset native -LE linux-e2e
+test_preset native -LE 'linux-e2e|gamescope-e2e'
 
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 sh "$ROOT/scripts/sanitize.sh"
@@ -46,6 +46,10 @@ trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 echo "== Linux front end to end on Xvfb, Mesa's software renderer"
 VELMOROV_SHOTS="$ROOT/build/screenshots/linux" test_preset native -L linux-e2e
 echo "Screenshots of every Linux window: $ROOT/build/screenshots/linux"
+
+echo "== Linux front under gamescope, nested in an Xvfb of its own"
+mkdir -p "$ROOT/build/screenshots/gamescope"
+VELMOROV_SHOTS="$ROOT/build/screenshots/gamescope" test_preset native -L gamescope-e2e
 
 echo "== Windows build, tests under wine"
 build_preset mingw

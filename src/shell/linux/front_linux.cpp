@@ -70,20 +70,17 @@ void Front::WaitForEvents() {
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (event.type == SDL_QUIT) quitting_ = true;
     if (onInput_ && event.type == inputType_) onInput_(event.user);
-    if (onFocus_ && event.type == SDL_WINDOWEVENT &&
-        (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
-      onFocus_(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
-    }
+    if (padFocus_.OnEvent(event) && onFocus_) onFocus_(padFocus_.Focused());
     framesLeft_ = kFramesPerEvent;
   }
 }
 
-// The pad moves the trainer's focus and presses its buttons only while its
-// window has the input focus: a press meant for the game must not press a
-// trainer button.
+// The pad moves the trainer's focus and presses its buttons only while it
+// is the trainer's: a press meant for the game must not press a trainer
+// button.
 void Front::DrawFrame() {
   ImGuiIO& io = ImGui::GetIO();
-  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) {
+  if (padFocus_.Focused()) {
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
   } else {
     io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;

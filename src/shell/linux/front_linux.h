@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/linux/layer_linux.h"
+#include "shell/linux/pad_focus_linux.h"
 
 namespace velmorov {
 
@@ -20,7 +21,7 @@ class Front {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit Front(SDL_Window* window) : window_(window) {}
+  explicit Front(SDL_Window* window) : window_(window), padFocus_(window) {}
   Front(const Front&) = delete;
   Front& operator=(const Front&) = delete;
 
@@ -40,9 +41,12 @@ class Front {
     inputType_ = type;
     onInput_ = std::move(handler);
   }
-  // Tells the handler each time the host window gains or loses the input
-  // focus.
-  void OnFocus(std::function<void(bool)> handler) { onFocus_ = std::move(handler); }
+  // Tells the handler whether the pad is the trainer's (see PadFocus), now
+  // and each time that changes.
+  void OnFocus(std::function<void(bool)> handler) {
+    onFocus_ = std::move(handler);
+    onFocus_(padFocus_.Focused());
+  }
 
   bool Quitting() const { return quitting_; }
   // The host window's title; set only when it changes.
@@ -54,6 +58,7 @@ class Front {
   void RunLater();
 
   SDL_Window* const window_;
+  PadFocus padFocus_;
   std::vector<Layer*> layers_;
   std::vector<std::function<void()>> later_;
   std::optional<Clock::time_point> wakeAt_;

@@ -17,6 +17,7 @@ enum InputEventCode : Sint32 {
   kPadsSeen,        // data1: whether any pad is seen now; sent when it changes
   kPadsIdle,        // data1: the number of the orders the pad thread had none in for a while
   kTonesDone,       // data1: how many tones the tone thread had played when it closed the device
+  kPadFocus,        // data1: 1 while gamescope gives the trainer's window the focus, else 0
 };
 
 // Pushes the event; SDL_PushEvent may be called from any thread.

@@ -27,7 +27,9 @@ X11Library::X11Library() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)
             Load(x, "XGetModifierMapping", calls_.getModifierMapping) &&
             Load(x, "XFreeModifiermap", calls_.freeModifiermap) && Load(x, "XPending", calls_.pending) &&
             Load(x, "XNextEvent", calls_.nextEvent) &&
-            Load(x, "XkbSetDetectableAutoRepeat", calls_.setDetectableAutoRepeat);
+            Load(x, "XkbSetDetectableAutoRepeat", calls_.setDetectableAutoRepeat) &&
+            Load(x, "XInternAtom", calls_.internAtom) && Load(x, "XGetWindowProperty", calls_.getWindowProperty) &&
+            Load(x, "XFree", calls_.free) && Load(x, "XSelectInput", calls_.selectInput);
 }
 
 }  // namespace velmorov

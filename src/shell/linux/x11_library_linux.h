@@ -1,7 +1,7 @@
 // libX11, loaded at run time: the program starts and runs where no X library
 // is installed (a pure Wayland session, a Steam Deck in game mode), and only
-// its global keys need X. The headers give the calls' types; nothing of X is
-// linked.
+// its global keys and gamescope's focus need X. The headers give the calls'
+// types; nothing of X is linked.
 #pragma once
 
 #include <X11/XKBlib.h>
@@ -26,6 +26,10 @@ struct X11Calls {
   decltype(&XPending) pending;
   decltype(&XNextEvent) nextEvent;
   decltype(&XkbSetDetectableAutoRepeat) setDetectableAutoRepeat;
+  decltype(&XInternAtom) internAtom;
+  decltype(&XGetWindowProperty) getWindowProperty;
+  decltype(&XFree) free;
+  decltype(&XSelectInput) selectInput;
 };
 
 class X11Library {

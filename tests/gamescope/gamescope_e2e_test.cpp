@@ -1,0 +1,229 @@
+// The Linux trainer under gamescope, the compositor of the Steam Deck's game
+// mode, run nested in an Xvfb of its own by gs.sh (Mesa's software Vulkan):
+// gamescope shows one window at a time and gives it the focus, and the pad
+// must then be the game's unless the trainer is the window shown. The fake
+// pad is preloaded into the trainer, the stand-in is the emulator, and a
+// plain X window mapped after the trainer is the game.
+//
+// Each case starts a gamescope of its own, and the test helpers keep one
+// connection to the X server they first used: ctest runs each case in a
+// process of its own.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "../e2e/action_rows.h"
+#include "fake_pad.h"
+#include "linux_programs.h"
+#include "pad_rig.h"
+#include "shell/startup_check.h"
+
+// Last: X's macros clash with other headers' names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace velmorov::linux_e2e {
+namespace {
+
+using fake_pad::Button;
+
+const uint32_t kA = Button(SDL_CONTROLLER_BUTTON_A), kB = Button(SDL_CONTROLLER_BUTTON_B),
+               kBack = Button(SDL_CONTROLLER_BUTTON_BACK), kDown = Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+               kUp = Button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+
+// The command's output; empty where it failed.
+std::string OutputOf(const std::string& command) {
+  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string text;
+  char buffer[256];
+  while (pipe && fgets(buffer, sizeof buffer, pipe.get())) text += buffer;
+  return text;
+}
+
+std::string Unquoted(std::string value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+// gamescope with its X servers (--xwayland-count), started by gs.sh with a
+// state folder of its own and stopped with all it started.
+class Gamescope {
+ public:
+  explicit Gamescope(int servers) {
+    char folder[] = "/tmp/velmorov-gamescope-XXXXXX";
+    if (!mkdtemp(folder)) throw std::runtime_error("no folder for gamescope's state");
+    state_ = folder;
+    // gamescope ends when the program it was given ends: one that waits.
+    for (std::string line; const char c : OutputOf(Command("start --xwayland-count " + std::to_string(servers) +
+                                                           " -- sleep infinity"))) {
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      const size_t equals = line.find('=');
+      if (equals != std::string::npos) values_[line.substr(0, equals)] = Unquoted(line.substr(equals + 1));
+      line.clear();
+    }
+    if (values_["XWL_DISPLAY"].empty()) throw std::runtime_error("gamescope did not start; see " + state_);
+    root_ = XOpenDisplay(First().c_str());
+    if (!root_) throw std::runtime_error("gamescope's first X server does not answer");
+  }
+  ~Gamescope() {
+    if (root_) XCloseDisplay(root_);
+    std::system(Command("stop").c_str());
+    std::filesystem::remove_all(state_);
+  }
+  Gamescope(const Gamescope&) = delete;
+  Gamescope& operator=(const Gamescope&) = delete;
+
+  // Steam's own server, where gamescope keeps its focus properties.
+  std::string First() const { return values_.at("XWL_DISPLAY"); }
+  // The server Steam starts games on, with two; else the only one.
+  std::string Games() const {
+    const std::string other = values_.at("XWL_OTHER_DISPLAYS");
+    return other.empty() ? First() : other.substr(0, other.find(' '));
+  }
+
+  Window Focused() const {
+    const std::vector<long> items = RootCardinals("GAMESCOPE_FOCUSED_WINDOW");
+    return items.size() == 1 ? static_cast<Window>(items.front()) : None;
+  }
+  // As Steam's window list does.
+  void BringToFront(Window window) const {
+    const long item = static_cast<long>(window);
+    XChangeProperty(root_, DefaultRootWindow(root_), XInternAtom(root_, "GAMESCOPECTRL_BASELAYER_WINDOW", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&item), 1);
+    XSync(root_, False);
+  }
+  // What gamescope shows, when the shots are kept. Nested, it draws again
+  // only after a change: the pointer moves a pixel first.
+  void Shot(const std::string& name) const {
+    const char* folder = std::getenv("VELMOROV_SHOTS");
+    if (!folder) return;
+    std::system(("DISPLAY=" + values_.at("OUTER_DISPLAY") + " xdotool mousemove_relative 1 0").c_str());
+    std::this_thread::sleep_for(300ms);
+    std::system(Command("shot '" + std::string(folder) + "/" + name + ".png'").c_str());
+  }
+
+ private:
+  std::string Command(const std::string& arguments) const {
+    return "GS_STATE='" + state_ + "' '" VELMOROV_GS_SH "' " + arguments;
+  }
+  std::vector<long> RootCardinals(const char* name) const {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> items;
+    if (XGetWindowProperty(root_, DefaultRootWindow(root_), XInternAtom(root_, name, False), 0, 16, False,
+                           XA_CARDINAL, &type, &format, &count, &left, &data) == Success && data) {
+      items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+      XFree(data);
+    }
+    return items;
+  }
+
+  std::string state_;
+  std::map<std::string, std::string> values_;
+  Display* root_ = nullptr;
+};
+
+// The game: a window of its own on the server given, mapped after the
+// trainer's, which takes gamescope's focus from it.
+class Game {
+ public:
+  explicit Game(const std::string& server) : display_(XOpenDisplay(server.c_str())) {
+    if (!display_) throw std::runtime_error("no X server " + server);
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1280, 800, 0, 0, 0x204060);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+  }
+  ~Game() { XCloseDisplay(display_); }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  Window window() const { return window_; }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+};
+
+// gamescope's focus as Steam sets a game up: one X server, or two, with the
+// trainer started as Steam starts games (on the second) and the game shown
+// from the first, where the trainer keeps believing it has the X focus.
+class GamescopeFocus : public testing::TestWithParam<int> {};
+
+TEST_P(GamescopeFocus, ThePadIsTheGamesUntilTheTrainerIsBroughtToTheFront) {
+  const Gamescope gamescope(GetParam());
+  // Where Steam started the trainer on the server it keeps for games, the
+  // trainer looks for gamescope's first server where a Deck has it.
+  if (GetParam() > 1 && gamescope.First() != ":0") GTEST_SKIP() << "another X server holds :0";
+  const std::string trainerServer = gamescope.Games();
+  // The test's own X calls (the clicks, the captures) go to the trainer's
+  // server.
+  setenv("DISPLAY", trainerServer.c_str(), 1);
+  fake_pad::FakePad pad;
+  const RuntimeFolder runtime;
+  const StandIn standIn(runtime);
+  const Trainer trainer(runtime, {"LD_PRELOAD=" VELMOROV_FAKE_SDL_PAD,
+                                  std::string(fake_pad::kStateVariable) + "=" + pad.path(),
+                                  "GAMESCOPE_WAYLAND_DISPLAY=gamescope-0", "STEAM_GAME_DISPLAY_0=" + trainerServer});
+  pad.Plug(0);
+  ASSERT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
+  trainer.Open(WindowName::Menu, 2);
+  trainer.Open(WindowName::Chooser, 2);
+  const e2e::ButtonRow row = e2e::Pick(e2e::PlayerRows(0), {L"满血"}).front();
+  const uint32_t health = TargetOf(row.writes.front(), standIn);
+  const auto written = [&] { return standIn.Word(health) == row.writes.front().word; };
+  // Pressed and let go over several of the pad's readings.
+  const auto press = [&](uint32_t buttons) {
+    const uint32_t reads = pad.Reads();
+    ASSERT_TRUE(Eventually([&] { return pad.Reads() > reads + 2; })) << "the pad is not read";
+    pad.Hold(0, buttons);
+    std::this_thread::sleep_for(150ms);
+    pad.Hold(0, 0);
+    std::this_thread::sleep_for(150ms);
+  };
+
+  OpenKeyWindow(trainer, row.button);
+  RecordCombo(trainer, pad, kBack | kB);
+  Click(trainer, kOk);
+  // ImGui's navigation on 满血, shown: a click hides it until the pad moves.
+  trainer.ClickButton(WindowName::Player1P, row.button);
+  ASSERT_TRUE(Eventually(written));
+  for (const uint32_t buttons : {kDown, kUp}) press(buttons);
+  const Window trainerWindow = gamescope.Focused();
+  ASSERT_NE(trainerWindow, static_cast<Window>(None)) << "gamescope gives the trainer no focus";
+  gamescope.Shot("gamescope-" + std::to_string(GetParam()) + "-trainer");
+
+  const Game game(gamescope.First());
+  ASSERT_TRUE(Eventually([&] { return gamescope.Focused() == game.window(); })) << "the game is not shown";
+  ASSERT_NE(game.window(), trainerWindow) << "the two servers gave the same window id";
+  gamescope.Shot("gamescope-" + std::to_string(GetParam()) + "-game");
+  standIn.SetWord(health, 1);
+  press(kA);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(standIn.Word(health), 1u) << "the pad pressed a trainer button while the game was shown";
+  press(kBack | kB);
+  EXPECT_TRUE(Eventually(written)) << "the combo did not fire while the game was shown";
+
+  standIn.SetWord(health, 1);
+  gamescope.BringToFront(trainerWindow);
+  ASSERT_TRUE(Eventually([&] { return gamescope.Focused() == trainerWindow; }));
+  gamescope.Shot("gamescope-" + std::to_string(GetParam()) + "-front");
+  press(kA);
+  EXPECT_TRUE(Eventually(written)) << "the pad does not press the trainer's button once it is shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, GamescopeFocus, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? std::string("OneXServer") : std::string("TwoXServers");
+                         });
+
+}  // namespace
+}  // namespace velmorov::linux_e2e
