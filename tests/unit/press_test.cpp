@@ -53,7 +53,8 @@ TEST(Press, MenuAndChooserButtonsOpenTheirWindows) {
 // An emulator run as administrator cannot be opened by a trainer that is not.
 // The first press that meets it says why, once in the run for each reason,
 // also when a lock cycle met it before; presses after it are quiet, and
-// nothing is written.
+// nothing is written. A port busy with the trainer's own lock thread is no
+// reason to tell, and leaves the notice of a held port for when one is.
 TEST(Press, AnEmulatorThatRefusesAccessIsToldOnceForEachReasonThePortGives) {
   struct Step {
     PortFault port;
@@ -62,6 +63,7 @@ TEST(Press, AnEmulatorThatRefusesAccessIsToldOnceForEachReasonThePortGives) {
   const Step steps[] = {
       {PortFault::Off, {kNoAccessMessage}},
       {PortFault::Off, {}},
+      {PortFault::Busy, {}},
       {PortFault::Held, {kPortHeldMessage}},
       {PortFault::Held, {}},
       {PortFault::Off, {}},
