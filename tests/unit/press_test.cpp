@@ -54,16 +54,16 @@ TEST(Press, MenuAndChooserButtonsOpenTheirWindows) {
 // The first press that meets it says why, once in the run for each reason,
 // also when a lock cycle met it before; presses after it are quiet, and
 // nothing is written. A port busy with the trainer's own lock thread is no
-// reason to tell, and leaves the notice of a held port for when one is.
+// reason to tell, and uses up no notice.
 TEST(Press, AnEmulatorThatRefusesAccessIsToldOnceForEachReasonThePortGives) {
   struct Step {
     PortFault port;
     std::vector<std::string_view> told;
   };
   const Step steps[] = {
+      {PortFault::Busy, {}},
       {PortFault::Off, {kNoAccessMessage}},
       {PortFault::Off, {}},
-      {PortFault::Busy, {}},
       {PortFault::Held, {kPortHeldMessage}},
       {PortFault::Held, {}},
       {PortFault::Off, {}},
