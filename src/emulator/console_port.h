@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "emulator/console_route.h"
@@ -15,9 +16,20 @@ namespace velmorov {
 enum class PortFault : uint8_t {
   None,  // it serves
   Off,   // the emulator's settings turn it off, or nothing listens on its slot
-  Held,  // it takes a connection but does not answer in time: another tool
-         // holds it (the emulator serves one client at a time), or the
-         // emulator is busy
+  Held,  // it takes a connection but does not answer in time, or its queue
+         // of connections is full: another tool holds it (the emulator
+         // serves one client at a time), or the emulator is busy
+  Busy,  // another thread of the trainer had the connection all the while:
+         // the lock thread waits longer on a slow emulator than a press may
+};
+
+// The port of one emulator process, as the attachment found it and read its
+// settings: what the client learnt of one process's build holds for no other.
+struct PortTarget {
+  PortSettings settings;
+  uint64_t emulator = 0;  // another number for each emulator process found
+
+  bool operator==(const PortTarget&) const = default;
 };
 
 struct PortAccess {
@@ -41,8 +53,9 @@ class ConsolePort {
   // The port on the slot the settings give, as a route whose every use ends
   // within the limit from now; opens a connection when none is, waiting no
   // longer than the limit. A port that refused or stayed silent is asked
-  // again at most once a second, and is taken as before until then.
-  virtual PortAccess Open(const PortSettings& settings, Clock::duration limit) = 0;
+  // again at most once a second, and is taken as before until then. Another
+  // emulator process, or another slot, is met as a stranger.
+  virtual PortAccess Open(const PortTarget& target, Clock::duration limit) = 0;
 };
 
 }  // namespace velmorov

@@ -24,9 +24,6 @@ namespace {
 
 using Clock = PortConnection::Clock;
 
-// A socket on this machine that answers at all connects well within this.
-constexpr auto kConnectWait = std::chrono::milliseconds(50);
-
 class UniqueFd {
  public:
   explicit UniqueFd(int fd) : fd_(fd) {}
@@ -88,22 +85,20 @@ class SocketConnection final : public PortConnection {
   std::unique_ptr<UniqueFd> socket_;
 };
 
-// A listener whose queue is full keeps the connect pending; it ends
-// writable once accepted or refused.
-std::unique_ptr<UniqueFd> ConnectTo(const std::string& path, Clock::time_point deadline) {
+// A Unix socket connects at once, into its listener's queue, or fails at
+// once: with EAGAIN when that queue is full of others waiting (the emulator
+// serves one client at a time), whatever the socket's blocking mode.
+NewConnection ConnectTo(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return nullptr;
+  if (path.size() >= sizeof address.sun_path) return {};
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   auto socket = std::make_unique<UniqueFd>(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (socket->get() < 0) return nullptr;
-  if (connect(socket->get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return socket;
-  if (errno != EINPROGRESS && errno != EAGAIN) return nullptr;
-  if (!ReadyBy(socket->get(), POLLOUT, deadline)) return nullptr;
-  int error = 0;
-  socklen_t size = sizeof error;
-  if (getsockopt(socket->get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return nullptr;
-  return socket;
+  if (socket->get() < 0) return {};
+  if (connect(socket->get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    return {nullptr, errno == EAGAIN ? PortFault::Held : PortFault::Off};
+  }
+  return {std::make_unique<SocketConnection>(std::move(socket)), PortFault::None};
 }
 
 // One call of a function at a time after a delay, on a thread of its own
@@ -167,13 +162,14 @@ class UnixSocketHost final : public PortHost {
   void OnIdleCheck(std::function<void()> check) { idleCheck_.emplace(std::move(check)); }
   void StopIdleChecks() { idleCheck_.reset(); }
 
-  // The first place of the slot's socket that accepts a connection.
-  std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) override {
-    const Clock::time_point connectBy = std::min(deadline, Clock::now() + kConnectWait);
+  // The first place of the slot's socket that takes the connection; an
+  // emulator listens at one place only, so a full queue ends the search.
+  NewConnection Connect(uint16_t slot, Clock::time_point) override {
     for (const std::string& path : PortSocketPaths(runtimeDir_, slot)) {
-      if (auto socket = ConnectTo(path, connectBy)) return std::make_unique<SocketConnection>(std::move(socket));
+      NewConnection made = ConnectTo(path);
+      if (made.connection || made.fault == PortFault::Held) return made;
     }
-    return nullptr;
+    return {};
   }
   Clock::time_point Now() const override { return Clock::now(); }
   void CheckIdleAfter(Clock::duration delay) override {

@@ -204,7 +204,8 @@ class WinsockHost final : public PortHost {
     if (!winsock_) winsock_ = Winsock::Load();
     return winsock_;
   }
-  std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) override;
+  // Over TCP a full backlog cannot be told from a closed port: Off either way.
+  NewConnection Connect(uint16_t slot, Clock::time_point deadline) override;
   Clock::time_point Now() const override { return Clock::now(); }
   void CheckIdleAfter(Clock::duration delay) override;
 
@@ -252,13 +253,13 @@ void WinsockHost::CheckIdleAfter(Clock::duration delay) {
   SetThreadpoolTimer(timer_, &dueTime, 0, kLatenessMilliseconds);
 }
 
-std::unique_ptr<PortConnection> WinsockHost::Connect(uint16_t slot, Clock::time_point deadline) {
+NewConnection WinsockHost::Connect(uint16_t slot, Clock::time_point deadline) {
   const std::shared_ptr<const Winsock> winsock = LoadWinsock();
-  if (!winsock) return nullptr;
+  if (!winsock) return {};
   auto socket = std::make_unique<Socket>(winsock, winsock->socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-  if (!*socket) return nullptr;
+  if (!*socket) return {};
   u_long nonBlocking = 1;
-  if (winsock->ioctlsocket(socket->get(), FIONBIO, &nonBlocking) != 0) return nullptr;
+  if (winsock->ioctlsocket(socket->get(), FIONBIO, &nonBlocking) != 0) return {};
   // 127.0.0.1 and the port in network byte order, without ws2_32's htons.
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -266,7 +267,7 @@ std::unique_ptr<PortConnection> WinsockHost::Connect(uint16_t slot, Clock::time_
   address.sin_addr.s_addr = 0x0100007F;
   if (winsock->connect(socket->get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
       winsock->lastError() != WSAEWOULDBLOCK) {
-    return nullptr;
+    return {};
   }
   // Connected, the socket blocks again; each request goes out whole at
   // once, with no waiting to join it to the next.
@@ -274,9 +275,9 @@ std::unique_ptr<PortConnection> WinsockHost::Connect(uint16_t slot, Clock::time_
   if (!ConnectedBy(*socket, std::min(deadline, Clock::now() + kConnectWait)) ||
       winsock->ioctlsocket(socket->get(), FIONBIO, &blocking) != 0 ||
       !SetOption(*socket, IPPROTO_TCP, TCP_NODELAY, 1)) {
-    return nullptr;
+    return {};
   }
-  return std::make_unique<WinsockConnection>(std::move(socket));
+  return {std::make_unique<WinsockConnection>(std::move(socket)), PortFault::None};
 }
 
 }  // namespace

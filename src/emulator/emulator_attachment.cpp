@@ -59,19 +59,31 @@ bool EmulatorAttachment::AttachedRuns(bool askNow) {
   return true;
 }
 
+// The one place that tells one emulator process from the next. Another one,
+// or none, takes the settings read for the last one with it, and gets a new
+// number, at which the port forgets what it learnt of the last one's build.
+void EmulatorAttachment::Meet(uint32_t processId) {
+  if (processId == processId_) return;
+  processId_ = processId;
+  portSettings_.reset();
+  ++emulator_;
+}
+
 EmulatorAttachment::Found EmulatorAttachment::Attach(Search search) {
   // Nothing can tell when such an emulator ends but a walk of the process
   // list, which is too slow for every lock cycle.
   if (portOnlyUntil_ && now_() < *portOnlyUntil_) return ThroughPort(ConsoleStatus::AccessDenied);
   portOnlyUntil_.reset();
+  // An attached process is let go only once it has ended: the next one
+  // found is another, even under the same id.
+  if (process_) Meet(0);
   process_.reset();
   denied_ = false;
   source_.reset();
   legacyConfirmed_ = false;
   legacyMissingAt_.reset();
-  portSettings_.reset();
   if (search == Search::AttachedOnly) return {Without(ConsoleStatus::NotRunning), std::nullopt};
-  processId_ = FindProcessId(processes_, processes_.EmulatorNames());
+  Meet(FindProcessId(processes_, processes_.EmulatorNames()));
   if (processId_ == 0) return {Without(ConsoleStatus::NotRunning), std::nullopt};
   OpenedProcess opened = opener_.Open(processId_);
   // A refused process is kept when it can be watched, so that it is not
@@ -123,12 +135,24 @@ EmulatorAttachment::Found EmulatorAttachment::Locate() {
   return {Without(ConsoleStatus::NoConsole), std::nullopt};
 }
 
-// The emulator's settings are read once for each emulator found, and only
-// when its port is needed.
+// The emulator's settings are read only when its port is needed.
 EmulatorAttachment::Found EmulatorAttachment::ThroughPort(ConsoleStatus otherwise) {
   if (!port_) return {Without(otherwise), std::nullopt};
-  if (!portSettings_) portSettings_ = opener_.PortSettingsOf(processId_);
-  return {Without(otherwise), portSettings_};
+  if (!portSettings_ || SettingsMayHaveChanged()) {
+    portSettings_ = opener_.PortSettingsOf(processId_);
+    settingsCheckedAt_ = now_();
+  }
+  return {Without(otherwise), PortTarget{portSettings_->settings, emulator_}};
+}
+
+// A user told to turn the port on does so in the running emulator, which
+// serves at once: while the file says the port is off, or once it has
+// changed, it is read again.
+bool EmulatorAttachment::SettingsMayHaveChanged() {
+  const Clock::time_point now = now_();
+  if (now - settingsCheckedAt_ < kSettingsCheckInterval) return false;
+  settingsCheckedAt_ = now;
+  return !portSettings_->settings.enabled || opener_.PortSettingsModified(processId_) != portSettings_->modified;
 }
 
 EmulatorAttachment::Found EmulatorAttachment::Direct(uint64_t hostBase) const {

@@ -56,6 +56,11 @@ class EmulatorAttachment {
   // the process list is walked again at most this often.
   static constexpr auto kPortOnlySearchInterval = std::chrono::seconds(1);
 
+  // The emulator applies its port's settings as the user changes them, and
+  // writes its settings file then: while the port serves, the file is looked
+  // at again at most this often.
+  static constexpr auto kSettingsCheckInterval = std::chrono::seconds(1);
+
   // port may be null: no port to fall back on.
   EmulatorAttachment(const ProcessSource& processes, const ProcessOpener& opener, ConsolePort* port = nullptr,
                      Now now = Clock::now)
@@ -82,13 +87,15 @@ class EmulatorAttachment {
   // as the emulator's settings give it.
   struct Found {
     ConsoleAccess access;
-    std::optional<PortSettings> port;
+    std::optional<PortTarget> port;
   };
 
   bool AttachedRuns(bool askNow);
+  void Meet(uint32_t processId);
   Found Attach(Search search);
   Found Locate();
   Found ThroughPort(ConsoleStatus otherwise);
+  bool SettingsMayHaveChanged();
   Found Direct(uint64_t hostBase) const;
   ConsoleAccess Finish(const Found& found, Clock::duration portLimit);
 
@@ -98,6 +105,7 @@ class EmulatorAttachment {
   const Now now_;
   std::mutex mutex_;
   uint32_t processId_ = 0;  // of the emulator found last
+  uint64_t emulator_ = 0;   // its number for the port: one more for each process met
   std::shared_ptr<const EmulatorProcess> process_;
   bool denied_ = false;  // process_ may only be watched: the system refused to open it for memory
   Clock::time_point seenRunning_{};
@@ -107,11 +115,12 @@ class EmulatorAttachment {
   // another process costs as much as an exchange with the port, which
   // serves meanwhile, so it is looked for at most once per kLivenessInterval.
   std::optional<Clock::time_point> legacyMissingAt_;
-  std::optional<PortSettings> portSettings_;  // read once per emulator found
+  std::optional<PortSettingsFile> portSettings_;  // of the emulator found last, once its port was needed
+  Clock::time_point settingsCheckedAt_{};
   // An emulator that may not even be watched, served by its port: it is
   // taken to run until then.
   std::optional<Clock::time_point> portOnlyUntil_;
-  std::array<bool, 3> denialNoticed_{};  // by PortFault
+  std::array<bool, static_cast<size_t>(PortFault::Busy) + 1> denialNoticed_{};  // by PortFault
 };
 
 }  // namespace velmorov

@@ -41,7 +41,9 @@ class ProcessOpener {
   virtual OpenedProcess Open(uint32_t processId) const = 0;
   // What the emulator's own settings say of its IPC port; its defaults when
   // they cannot be read. Asked also of a process that may not be opened.
-  virtual PortSettings PortSettingsOf(uint32_t processId) const = 0;
+  virtual PortSettingsFile PortSettingsOf(uint32_t processId) const = 0;
+  // When the file PortSettingsOf reads was last changed, without reading it.
+  virtual std::optional<int64_t> PortSettingsModified(uint32_t processId) const = 0;
 };
 
 // The little-endian word at address; nullopt when it cannot be read.

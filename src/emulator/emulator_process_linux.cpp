@@ -37,6 +37,19 @@ std::optional<std::string> SettingsFolder(uint32_t processId) {
   return *home + "/.config/PCSX2";
 }
 
+std::optional<std::string> SettingsFile(uint32_t processId) {
+  const std::optional<std::string> folder = SettingsFolder(processId);
+  if (!folder) return std::nullopt;
+  return *folder + "/" + std::string(kSettingsFolder) + "/" + std::string(kSettingsFileName);
+}
+
+// In nanoseconds.
+std::optional<int64_t> Modified(const std::string& path) {
+  struct stat info{};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 // With C's stdio, as the streams of C++ would bring their locales into the
 // binary for this one file.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
@@ -67,12 +80,17 @@ class WatchedProcess final : public EmulatorProcess {
 
 }  // namespace
 
-PortSettings WatchingProcessOpener::PortSettingsOf(uint32_t processId) const {
-  const std::optional<std::string> folder = SettingsFolder(processId);
-  if (!folder) return {};
-  const std::optional<std::string> text =
-      ReadSmallFile(*folder + "/" + std::string(kSettingsFolder) + "/" + std::string(kSettingsFileName));
-  return text ? ReadPortSettings(*text) : PortSettings{};
+PortSettingsFile WatchingProcessOpener::PortSettingsOf(uint32_t processId) const {
+  const std::optional<std::string> path = SettingsFile(processId);
+  if (!path) return {};
+  const std::optional<int64_t> modified = Modified(*path);
+  const std::optional<std::string> text = ReadSmallFile(*path);
+  return {text ? ReadPortSettings(*text) : PortSettings{}, modified};
+}
+
+std::optional<int64_t> WatchingProcessOpener::PortSettingsModified(uint32_t processId) const {
+  const std::optional<std::string> path = SettingsFile(processId);
+  return path ? Modified(*path) : std::nullopt;
 }
 
 OpenedProcess WatchingProcessOpener::Open(uint32_t processId) const {

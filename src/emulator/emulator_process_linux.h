@@ -15,7 +15,8 @@ class WatchingProcessOpener final : public ProcessOpener {
   // From the settings file of the build the process belongs to: the
   // Flatpak's inside its sandbox's folder, the native build's (its AppImage
   // too) under $XDG_CONFIG_HOME or ~/.config.
-  PortSettings PortSettingsOf(uint32_t processId) const override;
+  PortSettingsFile PortSettingsOf(uint32_t processId) const override;
+  std::optional<int64_t> PortSettingsModified(uint32_t processId) const override;
 };
 
 }  // namespace velmorov

@@ -81,8 +81,12 @@ OpenedProcess WindowsProcessOpener::Open(uint32_t processId) const {
   return {std::make_shared<WindowsEmulatorProcess>(std::move(watched)), true};
 }
 
-PortSettings WindowsProcessOpener::PortSettingsOf(uint32_t processId) const {
+PortSettingsFile WindowsProcessOpener::PortSettingsOf(uint32_t processId) const {
   return ReadEmulatorPortSettings(processId);
+}
+
+std::optional<int64_t> WindowsProcessOpener::PortSettingsModified(uint32_t processId) const {
+  return EmulatorPortSettingsModified(processId);
 }
 
 }  // namespace velmorov

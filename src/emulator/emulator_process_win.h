@@ -9,7 +9,8 @@ namespace velmorov {
 class WindowsProcessOpener final : public ProcessOpener {
  public:
   OpenedProcess Open(uint32_t processId) const override;
-  PortSettings PortSettingsOf(uint32_t processId) const override;
+  PortSettingsFile PortSettingsOf(uint32_t processId) const override;
+  std::optional<int64_t> PortSettingsModified(uint32_t processId) const override;
 };
 
 }  // namespace velmorov

@@ -98,15 +98,17 @@ class PortClient::Turn {
   bool taken_ = false;
 };
 
-PortAccess PortClient::Open(const PortSettings& settings, Clock::duration limit) {
-  if (!settings.enabled) return {nullptr, PortFault::Off};
+PortAccess PortClient::Open(const PortTarget& target, Clock::duration limit) {
+  if (!target.settings.enabled) return {nullptr, PortFault::Off};
   const Clock::time_point deadline = host_.Now() + limit;
   const Turn turn(*this, deadline);
-  if (!turn) return {nullptr, PortFault::Held};
-  if (settings.slot != slot_) {
-    // Another emulator, or the same one set to another slot.
+  // The wait was for this trainer's own exchange: the port itself may be free.
+  if (!turn) return {nullptr, PortFault::Busy};
+  if (target.emulator != emulator_ || target.settings.slot != slot_) {
     connection_.reset();
-    slot_ = settings.slot;
+    build_.Forget();
+    emulator_ = target.emulator;
+    slot_ = target.settings.slot;
     retryAt_ = {};
   }
   if (const PortFault fault = Connected(deadline); fault != PortFault::None) return {nullptr, fault};
@@ -118,31 +120,27 @@ PortFault PortClient::Failed(PortFault fault) {
   retryAt_ = host_.Now() + kPortRetryDelay;
   lastFault_ = fault;
   // The next emulator found there may be of another build.
-  tellsSerial_ = true;
-  closesAfterReply_ = false;
+  build_.Forget();
   return fault;
 }
 
 PortFault PortClient::Connected(Clock::time_point deadline) {
   if (connection_) return PortFault::None;
   if (host_.Now() < retryAt_) return lastFault_;
-  std::unique_ptr<PortConnection> connection = host_.Connect(slot_, deadline);
-  if (!connection) return Failed(PortFault::Off);
+  NewConnection made = host_.Connect(slot_, deadline);
+  if (!made.connection) return Failed(made.fault);
   replies_ = 0;
-  answersStatus_ = false;
-  // An emulator that closes after every reply serves each connection once
-  // and so cannot be held: the request itself goes first.
-  if (!closesAfterReply_) {
+  if (build_.StatusFirst()) {
     PortRequest status;
     status.Status();
-    const Transferred answer = Transfer(*connection, status, deadline);
+    const Transferred answer = Transfer(*made.connection, status, deadline);
     // Any whole reply will do, a failure included: builds before Status
     // existed fail it.
     if (!answer.reply) return Failed(answer.io == PortIo::Ended ? PortFault::Off : PortFault::Held);
     replies_ = 1;
-    answersStatus_ = answer.reply->ok;
+    build_.StatusAnswered(answer.reply->ok);
   }
-  connection_ = std::move(connection);
+  connection_ = std::move(made.connection);
   lastUse_ = host_.Now();
   ArmIdleCheck(kPortIdleLimit);
   return PortFault::None;
@@ -152,13 +150,9 @@ std::optional<PortReply> PortClient::Ask(const PortRequest& request, Clock::time
   if (Connected(deadline) != PortFault::None) return std::nullopt;
   Transferred answer = Transfer(*connection_, request, deadline);
   if (answer.io == PortIo::Ended) {
-    // Closed right after its first reply: an emulator that closes after
-    // every reply. Closed later: it went away, or was restarted. Either
-    // way the request did not run, and is sent again on a new connection.
-    if (replies_ == 1) {
-      closesAfterReply_ = true;
-      tellsSerial_ = false;
-    }
+    // An emulator that closes after every reply, or one that went away: the
+    // request did not run, and is sent again on a new connection.
+    build_.EndedAfter(replies_);
     connection_.reset();
     if (Connected(deadline) != PortFault::None) return std::nullopt;
     answer = Transfer(*connection_, request, deadline);
@@ -177,7 +171,7 @@ std::optional<PortReply> PortClient::Ask(const PortRequest& request, Clock::time
   }
   ++replies_;
   lastUse_ = host_.Now();
-  if (closesAfterReply_) connection_.reset();
+  if (build_.ClosesAfterReply()) connection_.reset();
   return answer.reply;
 }
 
@@ -196,16 +190,13 @@ std::optional<std::string> PortClient::Read(std::span<const uint32_t> addresses,
     }
     return words;
   };
-  const bool withSerial = tellsSerial_;
+  const bool withSerial = build_.TellsSerial();
   std::optional<PortReply> reply = Ask(request(withSerial), deadline);
-  if (reply && !reply->ok && withSerial && !answersStatus_) {
-    // The emulator fails a request whole when no game runs, and also when
-    // it is older than the serial command: asked again without it, only
-    // such an emulator answers. One that answers Status has the command,
-    // and its game may have started just now: asked again, it would pass
-    // for an old build, and its locks would lose their game check.
+  if (reply && !reply->ok && withSerial && build_.MayLackSerial()) {
+    // Asked again without the serial, only a build that lacks the command
+    // answers; with no game, both fail, and nothing is learnt.
     reply = Ask(request(false), deadline);
-    if (reply && reply->ok) tellsSerial_ = false;
+    if (reply && reply->ok) build_.LacksSerial();
   }
   if (!reply || !reply->ok) return "";
   auto word = reply->words.begin();

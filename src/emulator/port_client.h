@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "emulator/console_port.h"
+#include "emulator/port_build.h"
 #include "emulator/port_messages.h"
 
 namespace velmorov {
@@ -46,6 +47,14 @@ class PortConnection {
   virtual Received Receive(std::span<std::byte> into, Clock::time_point deadline) = 0;
 };
 
+// A connection just made, or why none was.
+struct NewConnection {
+  std::unique_ptr<PortConnection> connection;
+  // Without a connection: Off when nothing listens there or the deadline
+  // passed, Held when the emulator's queue of connections is full.
+  PortFault fault = PortFault::Off;
+};
+
 // What the platform gives the client.
 class PortHost {
  public:
@@ -55,9 +64,8 @@ class PortHost {
   // Loads what connecting needs, once, before the first use's deadline
   // starts: loading a library is no part of an exchange.
   virtual void Prepare() {}
-  // A connection to the port of that slot, made by the deadline; null when
-  // nothing listens there or the deadline passed.
-  virtual std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) = 0;
+  // A connection to the port of that slot, made by the deadline.
+  virtual NewConnection Connect(uint16_t slot, Clock::time_point deadline) = 0;
   virtual Clock::time_point Now() const = 0;
   // Has the client's CloseIfIdle called once, on another thread, after the
   // delay; a later call replaces an earlier one that has not run.
@@ -73,7 +81,7 @@ class PortClient final : public ConsolePort {
  public:
   explicit PortClient(PortHost& host) : host_(host) {}
 
-  PortAccess Open(const PortSettings& settings, Clock::duration limit) override;
+  PortAccess Open(const PortTarget& target, Clock::duration limit) override;
 
   // What the routes that Open gives do, by their deadline.
   std::optional<std::string> Read(std::span<const uint32_t> addresses, std::span<std::optional<uint32_t>> values,
@@ -109,18 +117,14 @@ class PortClient final : public ConsolePort {
   bool busy_ = false;  // a thread has the turn: it alone uses what follows
   bool stopping_ = false;
 
-  std::unique_ptr<PortConnection> connection_;
+  // The emulator process and slot the connections go to, and what its
+  // answers on them told of its build: forgotten when either changes, or
+  // when nothing answers there any more.
+  uint64_t emulator_ = 0;
   uint16_t slot_ = kDefaultPortNumber;
+  PortBuild build_;
+  std::unique_ptr<PortConnection> connection_;
   int replies_ = 0;  // answered on connection_, its Status included
-  // What the emulator on the other end lacks, as learnt from its answers:
-  // the serial command (before March 2021), and keeping a connection for
-  // more than one reply (before the end of February 2021).
-  bool tellsSerial_ = true;
-  bool closesAfterReply_ = false;
-  // It answered Status on connection_ with no failure: a build since the end
-  // of March 2021, which has the serial command, so that a failed request
-  // holding it means no game, whatever a request without it answers next.
-  bool answersStatus_ = false;
   Clock::time_point retryAt_{};
   PortFault lastFault_ = PortFault::Off;
   Clock::time_point lastUse_{};
@@ -144,9 +148,9 @@ class HostedPort final : public ConsolePort {
   HostedPort(const HostedPort&) = delete;
   HostedPort& operator=(const HostedPort&) = delete;
 
-  PortAccess Open(const PortSettings& settings, Clock::duration limit) override {
-    if (settings.enabled) host_.Prepare();
-    return client_.Open(settings, limit);
+  PortAccess Open(const PortTarget& target, Clock::duration limit) override {
+    if (target.settings.enabled) host_.Prepare();
+    return client_.Open(target, limit);
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "emulator/port_messages.h"
@@ -27,6 +28,16 @@ inline constexpr std::string_view kSettingsFileName = "PCSX2.ini";
 inline constexpr std::array<std::string_view, 2> kPortableMarkers = {"portable.ini", "portable.txt"};
 // A settings file longer than this is no settings file of the emulator's.
 inline constexpr size_t kLongestSettingsFile = 1u << 20;
+
+// The port's settings as the file gave them when it was read.
+struct PortSettingsFile {
+  PortSettings settings;  // the port's defaults when the file cannot be read
+  // When the file was last changed, in the platform's own units, taken
+  // before it was read; nullopt without a file.
+  std::optional<int64_t> modified;
+
+  bool operator==(const PortSettingsFile&) const = default;
+};
 
 enum class SettingsHome : uint8_t {
   Documents,         // Documents\PCSX2 of the user

@@ -47,6 +47,13 @@ bool FileExists(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The last write, in 100 ns units since 1601.
+std::optional<int64_t> Modified(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return static_cast<int64_t>(uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime);
+}
+
 // The whole file, shared with the emulator, which may write it meanwhile.
 std::optional<std::string> ReadSmallFile(const std::wstring& path) {
   const UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -77,10 +84,17 @@ std::optional<std::wstring> SettingsFile(uint32_t processId) {
 
 }  // namespace
 
-PortSettings ReadEmulatorPortSettings(uint32_t processId) {
+PortSettingsFile ReadEmulatorPortSettings(uint32_t processId) {
   const std::optional<std::wstring> path = SettingsFile(processId);
-  const std::optional<std::string> text = path ? ReadSmallFile(*path) : std::nullopt;
-  return text ? ReadPortSettings(*text) : PortSettings{};
+  if (!path) return {};
+  const std::optional<int64_t> modified = Modified(*path);
+  const std::optional<std::string> text = ReadSmallFile(*path);
+  return {text ? ReadPortSettings(*text) : PortSettings{}, modified};
+}
+
+std::optional<int64_t> EmulatorPortSettingsModified(uint32_t processId) {
+  const std::optional<std::wstring> path = SettingsFile(processId);
+  return path ? Modified(*path) : std::nullopt;
 }
 
 }  // namespace velmorov

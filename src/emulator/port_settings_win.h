@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "emulator/port_settings.h"
 
@@ -11,6 +12,9 @@ namespace velmorov {
 // port's defaults when the process's executable cannot be told or the file
 // cannot be read. Needs only the limited query right, which the system
 // grants on an emulator run as administrator too.
-PortSettings ReadEmulatorPortSettings(uint32_t processId);
+PortSettingsFile ReadEmulatorPortSettings(uint32_t processId);
+
+// When that file was last written; nullopt when there is none.
+std::optional<int64_t> EmulatorPortSettingsModified(uint32_t processId);
 
 }  // namespace velmorov

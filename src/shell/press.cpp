@@ -29,7 +29,8 @@ struct EffectRunner {
     if (!taken) return ShowBadValueHint(ui, refusal);
     locks.Retake({window, button}, *taken);
     const PressOutcome outcome = RunTakenAction(emulator, *taken);
-    if (outcome.status != PressStatus::AccessDenied) return;
+    // Busy is the trainer's own lock thread at the port: nothing to tell.
+    if (outcome.status != PressStatus::AccessDenied || outcome.port == PortFault::Busy) return;
     const bool held = outcome.port == PortFault::Held;
     if (emulator.FirstDenialNotice(held ? PortFault::Held : PortFault::Off)) {
       ui.ShowMessage(held ? kPortHeldMessage : kNoAccessMessage);

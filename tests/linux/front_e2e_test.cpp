@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "../e2e/action_rows.h"
+#include "emulator/port_settings.h"
 #include "linux_programs.h"
 #include "shell/startup_check.h"
 
@@ -203,6 +206,35 @@ TEST(LinuxFront, LockHoldsAgainstTheGameAndFollowsThePortAway) {
   rig.trainer.Key("u");
   EXPECT_TRUE(Eventually([&] { return rig.trainer.Title() == kTitleEmulatorFound; }));
   EXPECT_TRUE(Eventually([&] { return !held(); }, 10s));
+}
+
+// A user told that the port is off turns it on in the running emulator,
+// which writes its settings file: the same trainer's next press, a second
+// on, goes through.
+TEST(LinuxFront, APortTurnedOnInTheRunningEmulatorServesTheSameTrainer) {
+  RuntimeFolder runtime;
+  const auto config = runtime.path() / "config";
+  const auto ini = config / "PCSX2" / kSettingsFolder / kSettingsFileName;
+  std::filesystem::create_directories(ini.parent_path());
+  std::ofstream(ini) << "[EmuCore]\nEnablePINE = false\n";
+  const StandIn standIn(runtime);
+  Trainer trainer(runtime, {"XDG_CONFIG_HOME=" + config.string()});
+  ASSERT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
+  trainer.Open(WindowName::Menu, 2);
+  trainer.Open(WindowName::Chooser, 2);
+  const ButtonRow row = Row1P(L"满血");
+  standIn.SetWord(TargetOf(row.writes.front(), standIn), 1);
+  trainer.ClickButton(WindowName::Player1P, row.button);
+  const Pixels withMessage = trainer.Settled();
+  trainer.Key("Return");
+  ASSERT_TRUE(trainer.WaitForChangeFrom(withMessage)) << "no message that the port is off";
+  EXPECT_EQ(Health1P(standIn), 1u);
+
+  std::ofstream(ini) << "[EmuCore]\nEnablePINE = true\n";
+  std::this_thread::sleep_for(1500ms);
+  trainer.Settled();
+  trainer.ClickButton(WindowName::Player1P, row.button);
+  EXPECT_TRUE(Eventually([&] { return HoldsWords(standIn, row); })) << "health " << Health1P(standIn);
 }
 
 TEST(LinuxFront, EndsWithExitCodeZeroOnSigtermAndSigint) {

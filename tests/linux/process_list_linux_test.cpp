@@ -60,7 +60,8 @@ TEST(ProcProcessSource, TakesTheEmulatorsLinuxNamesInAnyLetterCase) {
 }
 
 // The emulator's settings, read from where a build outside Flatpak keeps
-// them: a file the emulator would not write gives no settings at all.
+// them: a file the emulator would not write gives no settings at all. The
+// file's time, taken as it is read, tells when it changes.
 TEST(WatchingProcessOpener, ReadsThePortSettingsOfTheEmulatorsSettingsFile) {
   const std::string enabledOnSlot = "[EmuCore]\nEnablePINE = true\nPINESlot = 28099\n";
   const struct {
@@ -77,11 +78,18 @@ TEST(WatchingProcessOpener, ReadsThePortSettingsOfTheEmulatorsSettingsFile) {
   const std::filesystem::path file = home / "PCSX2" / kSettingsFolder / kSettingsFileName;
   std::filesystem::create_directories(file.parent_path());
   ASSERT_EQ(setenv("XDG_CONFIG_HOME", home.c_str(), 1), 0);
+  const auto pid = static_cast<uint32_t>(getpid());
   for (const auto& c : cases) {
     std::filesystem::remove(file);
     if (c.file) std::ofstream(file, std::ios::binary) << *c.file;
-    EXPECT_EQ(WatchingProcessOpener().PortSettingsOf(static_cast<uint32_t>(getpid())), c.settings) << c.name;
+    const PortSettingsFile read = WatchingProcessOpener().PortSettingsOf(pid);
+    EXPECT_EQ(read.settings, c.settings) << c.name;
+    EXPECT_EQ(read.modified.has_value(), c.file.has_value()) << c.name;
+    EXPECT_EQ(WatchingProcessOpener().PortSettingsModified(pid), read.modified) << c.name;
   }
+  const std::optional<int64_t> before = WatchingProcessOpener().PortSettingsModified(pid);
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
+  EXPECT_NE(WatchingProcessOpener().PortSettingsModified(pid), before);
   unsetenv("XDG_CONFIG_HOME");
   std::filesystem::remove_all(home);
 }

@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+// Last: X's macros would clash with the core's names.
+#include <X11/keysym.h>
+
 namespace velmorov {
 namespace {
 
@@ -22,6 +25,7 @@ TEST(KeyCodes, TypedKeysAreNamedAsOnWindowsAndAllowedByTheSameRule) {
       {SDLK_a, 0, "A", false},
       {SDLK_a, KMOD_SHIFT, "Shift + A", false},  // Shift alone does not count
       {SDLK_z, KMOD_LALT, "Alt + Z", true},
+      {SDLK_z, KMOD_RALT, "Alt + Z", true},
       {SDLK_1, KMOD_CTRL | KMOD_ALT | KMOD_SHIFT, "Ctrl + Alt + Shift + 1", true},
       {SDLK_KP_0, 0, "Num 0", true},
       {SDLK_KP_9, 0, "Num 9", true},
@@ -39,6 +43,24 @@ TEST(KeyCodes, TypedKeysAreNamedAsOnWindowsAndAllowedByTheSameRule) {
     EXPECT_EQ(KeyText(*key), c.text);
     EXPECT_EQ(IsAllowedHotkey(*key), c.allowed) << c.text;
     EXPECT_NE(KeySymOf(key->virtualKey), 0u) << c.text;
+  }
+}
+
+// The key grabbed on the X server is the one the user typed.
+TEST(KeyCodes, EachKeyIsGrabbedAsTheXKeyOfTheSameLabel) {
+  struct Case {
+    SDL_Keycode key;
+    unsigned long symbol;
+  };
+  const Case cases[] = {
+      {SDLK_PAGEUP, XK_Prior}, {SDLK_PAGEDOWN, XK_Next}, {SDLK_HOME, XK_Home},     {SDLK_END, XK_End},
+      {SDLK_INSERT, XK_Insert}, {SDLK_DELETE, XK_Delete}, {SDLK_PAUSE, XK_Pause}, {SDLK_F7, XK_F7},
+      {SDLK_KP_1, XK_KP_1},     {SDLK_KP_MULTIPLY, XK_KP_Multiply},
+  };
+  for (const Case& c : cases) {
+    const auto key = HotkeyFromSdl(c.key, 0);
+    ASSERT_TRUE(key) << SDL_GetKeyName(c.key);
+    EXPECT_EQ(KeySymOf(key->virtualKey), c.symbol) << SDL_GetKeyName(c.key);
   }
 }
 

@@ -55,7 +55,7 @@ TEST_F(KeyGrabberTest, AGrabbedKeyFiresOncePerPressWhateverTheLockKeys) {
   EXPECT_EQ(Fired(), 3) << "Caps Lock and Num Lock hid the key";
   EXPECT_EQ(Fired(), 4);
   Type("key Caps_Lock Num_Lock");
-  Type("keydown --delay 600 ctrl+F7 keyup ctrl+F7");  // held through X's key repeat
+  Type("keydown --delay 1200 ctrl+F7 keyup ctrl+F7");  // held past X's 660 ms repeat delay
   EXPECT_EQ(Fired(), 3);
   EXPECT_FALSE(Fired(kQuiet)) << "a key held down fired again";
   grabber.Ungrab(3);

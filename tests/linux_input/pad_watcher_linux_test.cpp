@@ -144,6 +144,7 @@ TEST_F(PadWatcherTest, ARecordingTellsWhetherAnyPadIsSeen) {
 TEST_F(PadWatcherTest, ARecordingNamesWhatOnePadHeldForHalfASecondPaddlesIncluded) {
   PadWatcher watcher(eventType_);
   watcher.Watch({{kComboId, kAR4}});
+  std::this_thread::sleep_for(kQuiet);  // the combo's readings see nothing held before the recording
   watcher.Record(true);
   std::this_thread::sleep_for(kQuiet);  // what is held when the recording begins does not count
   Hold(0, kA | kR4);

@@ -164,6 +164,84 @@ TEST(EmulatorAttachment, ThePortIsAskedOnTheEmulatorsOwnSlotWithinTheCallersLimi
             (std::vector<ConsolePort::Clock::duration>{kWindowPortLimit, kLockPortLimit}));
 }
 
+// The emulator applies its port's settings live and writes its settings
+// file then: a user told to turn the port on does so, and the next press a
+// second later goes through. While the port serves, the file is read again
+// once it has changed, and, while it says the port is off, every second.
+TEST(EmulatorAttachment, TheSettingsAreReadAgainWhileTheyTurnThePortOffOrOnceTheirFileChanged) {
+  struct Case {
+    const char* name;
+    PortSettings before;
+    std::optional<int64_t> modifiedBefore;  // nullopt: no file
+    PortSettings after;
+    std::optional<int64_t> modifiedAfter;
+    PortSettings seenAfter;
+  };
+  constexpr PortSettings kOff{false, 28011}, kOn{true, 28011}, kOnElsewhere{true, 30000};
+  const Case cases[] = {
+      {"turned on", kOff, 1, kOn, 2, kOn},
+      {"turned on within the file time's resolution", kOff, 1, kOn, 1, kOn},
+      {"another slot", kOn, 1, kOnElsewhere, 2, kOnElsewhere},
+      {"the file written where there was none", kOn, std::nullopt, kOnElsewhere, 2, kOnElsewhere},
+      {"on, and the file unchanged", kOn, 1, kOnElsewhere, 1, kOn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEmulator emulator;
+    emulator.opener.accessDenied = true;
+    emulator.port.fault = PortFault::None;
+    emulator.opener.portSettings = c.before;
+    emulator.opener.settingsModified = c.modifiedBefore;
+    Press(emulator);
+    emulator.opener.portSettings = c.after;
+    emulator.opener.settingsModified = c.modifiedAfter;
+    emulator.Elapse(EmulatorAttachment::kSettingsCheckInterval - std::chrono::milliseconds(1));
+    Press(emulator);
+    EXPECT_EQ(emulator.port.settingsSeen.back(), c.before) << "looked at once a second at most";
+    emulator.Elapse(std::chrono::milliseconds(1));
+    Press(emulator);
+    EXPECT_EQ(emulator.port.settingsSeen.back(), c.seenAfter);
+    EXPECT_EQ(emulator.opener.settingsReads, c.seenAfter == c.before ? 1 : 2);
+  }
+}
+
+// What the port learns of the emulator's build holds for one process: the
+// attachment gives each process it meets a number of its own, a process that
+// ended and one that took its place under the same id included.
+TEST(EmulatorAttachment, EachEmulatorProcessIsAnotherForThePort) {
+  struct Case {
+    const char* name;
+    bool watchable;
+    bool pressedWhileStopped;  // only a walk of the process list tells an unwatched one has gone
+  };
+  const Case cases[] = {
+      {"watched, restarted between two presses", true, false},
+      {"watched, gone at a press", true, true},
+      {"found only by walking the process list, gone at a walk", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeEmulator emulator;
+    emulator.opener.accessDenied = true;
+    emulator.opener.watchable = c.watchable;
+    emulator.port.fault = PortFault::None;
+    const auto press = [&] {
+      emulator.Elapse(EmulatorAttachment::kPortOnlySearchInterval);
+      Press(emulator);
+      return emulator.port.emulatorsSeen.back();
+    };
+    const uint64_t first = press();
+    EXPECT_EQ(press(), first);
+    emulator.Stop();
+    if (c.pressedWhileStopped) press();
+    emulator.Start();
+    const uint64_t second = press();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(press(), second);
+    EXPECT_EQ(emulator.opener.settingsReads, 2) << "the settings of each process";
+  }
+}
+
 // The wait that tells whether the emulator still runs is made at most every
 // interval while accesses succeed.
 TEST(EmulatorAttachment, AsksWhetherTheEmulatorRunsAtMostEveryInterval) {

@@ -164,6 +164,7 @@ class FakeOpener final : public ProcessOpener {
   bool accessDenied = false;
   bool watchable = true;  // with accessDenied: whether the process may be watched
   PortSettings portSettings;
+  std::optional<int64_t> settingsModified = 1;  // when the settings file was last written; nullopt: none
   mutable int opens = 0;
   mutable int settingsReads = 0;
 
@@ -173,10 +174,11 @@ class FakeOpener final : public ProcessOpener {
     if (accessDenied && !watchable) return {nullptr, true};
     return {std::make_shared<Handle>(memory_, !accessDenied), accessDenied};
   }
-  PortSettings PortSettingsOf(uint32_t) const override {
+  PortSettingsFile PortSettingsOf(uint32_t) const override {
     ++settingsReads;
-    return portSettings;
+    return {portSettings, settingsModified};
   }
+  std::optional<int64_t> PortSettingsModified(uint32_t) const override { return settingsModified; }
 
  private:
   // A handle to the process as it runs now: once it has ended (and maybe
@@ -227,11 +229,13 @@ class FakePort final : public ConsolePort {
   int writeRequests = 0;
   std::vector<uint32_t> reads;
   std::vector<PortSettings> settingsSeen;
+  std::vector<uint64_t> emulatorsSeen;
   std::vector<Clock::duration> limitsSeen;
 
-  PortAccess Open(const PortSettings& settings, Clock::duration limit) override {
+  PortAccess Open(const PortTarget& target, Clock::duration limit) override {
     ++opens;
-    settingsSeen.push_back(settings);
+    settingsSeen.push_back(target.settings);
+    emulatorsSeen.push_back(target.emulator);
     limitsSeen.push_back(limit);
     if (fault != PortFault::None) return {nullptr, fault};
     return {std::make_shared<Route>(*this), PortFault::None};

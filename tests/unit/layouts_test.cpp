@@ -114,13 +114,17 @@ std::string Name(const KeyControlLayout& control) {
 
 // Both fronts place the key window's controls from its table, typed by hand
 // as the others: a mistyped place shows as two controls on top of each other
-// or one beyond the window's edge.
+// or one beyond the window's edge. They lie in the client area, which is the
+// outer size less the frame: the tighter of Windows' (a 23-pixel caption and
+// a 3-pixel dialog frame around) and the Linux front's (a 24-pixel title bar).
 TEST(Layouts, KeyWindowControlsLieApartInsideTheWindow) {
+  constexpr int kClientWidth = kKeyWindowWidth - 2 * 3;
+  constexpr int kClientHeight = kKeyWindowHeight - 23 - 2 * 3;
   const std::span<const KeyControlLayout> controls = kKeyWindowControls;
   for (size_t i = 0; i < controls.size(); ++i) {
     const KeyControlLayout& control = controls[i];
-    EXPECT_TRUE(control.left >= 0 && control.top >= 0 && control.left + control.width <= kKeyWindowWidth &&
-                control.top + control.height <= kKeyWindowHeight)
+    EXPECT_TRUE(control.left >= 0 && control.top >= 0 && control.left + control.width <= kClientWidth &&
+                control.top + control.height <= kClientHeight)
         << Name(control);
     for (size_t j = i + 1; j < controls.size(); ++j) {
       EXPECT_TRUE(Apart(control, controls[j])) << Name(control) << " and " << Name(controls[j]);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "actions/button_effect.h"
@@ -95,6 +96,26 @@ TEST_F(LockLoopTest, WritesTheLockedWordEveryCycle) {
   RunLockLoop(locks, emulator.Access(), waits);
   EXPECT_EQ(emulator.memory.Word(kHealth), 3u) << "stopped at the fourth wait, before its cycle";
   EXPECT_EQ(std::ranges::count(emulator.memory.writes, kHealth), 3);
+}
+
+// With locks set and no emulator, the cycles in between searches only use
+// what a press attached; the search itself comes back on time, so that the
+// locks hold once the emulator starts, press or no press.
+TEST_F(LockLoopTest, WithoutAnEmulatorTheLocksLookForItAgainUntilItStarts) {
+  emulator.Stop();
+  LockFullHealth();
+  waits.changesBeforeStop = 1;
+  waits.deadlinesBeforeStop = 1000;
+  const auto start = Clock::now();
+  waits.onDeadline = [&](size_t cycle) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (cycle == 2) emulator.Start();
+    if (emulator.memory.Word(kHealth) == 256u) waits.deadlinesBeforeStop = 0;
+  };
+  RunLockLoop(locks, emulator.Access(), waits);
+  EXPECT_EQ(emulator.memory.Word(kHealth), 256u) << "the lock never found the emulator";
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(emulator.processes.walks, 2) << "a walk at every cycle";
 }
 
 }  // namespace

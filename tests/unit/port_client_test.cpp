@@ -26,6 +26,8 @@ using Clock = PortHost::Clock;
 
 const std::string kStatus = Framed(Op(0x0F));
 const std::string kRunning = Framed(kOk + Le(0));
+// Not the clock's epoch, which a time never set also holds.
+const Clock::time_point kStart = Clock::time_point{} + 10ms;
 
 // The emulator's end of the port: it answers Status as it is told to, and
 // every other request with the next reply the test gave it; with none left
@@ -33,16 +35,21 @@ const std::string kRunning = Framed(kOk + Le(0));
 // deadline it was given.
 class FakePort : public PortHost {
  public:
-  std::unique_ptr<PortConnection> Connect(uint16_t slot, Clock::time_point deadline) override;
+  NewConnection Connect(uint16_t slot, Clock::time_point deadline) override;
   Clock::time_point Now() const override { return now; }
   void CheckIdleAfter(Clock::duration delay) override { idleCheck = delay; }
+  // Closes every connection made so far, as an emulator that quits, or
+  // whose port is turned off and on, does.
+  void DropConnections() { droppedBelow = requests.size(); }
 
-  Clock::time_point now{};
-  bool refuses = false;
+  Clock::time_point now = kStart;
+  Clock::duration connectTime{};  // how long a connect takes
+  std::optional<PortFault> refuses;  // Off: nothing listens; Held: the queue is full
   std::optional<std::string> statusReply = kRunning;  // nullopt: held by another tool
   bool closesAfterReply = false;
   std::deque<std::string> replies;
   std::function<void()> whileReceiving;  // called as a reply is awaited
+  size_t droppedBelow = 0;  // connections before this one are closed
 
   int open = 0;  // connections not yet closed by the client
   std::vector<uint16_t> slots;  // of every connect
@@ -71,7 +78,7 @@ class FakeConnection : public PortConnection {
     port_.deadlines.insert(deadline);
     const std::string request(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     port_.requests[index_].push_back(request);
-    if (closed_) return PortIo::Ended;
+    if (Closed()) return PortIo::Ended;
     if (request == kStatus) {
       if (port_.statusReply) pending_ += *port_.statusReply;
     } else if (!port_.replies.empty()) {
@@ -85,7 +92,7 @@ class FakeConnection : public PortConnection {
   Received Receive(std::span<std::byte> into, Clock::time_point deadline) override {
     port_.deadlines.insert(deadline);
     if (port_.whileReceiving) port_.whileReceiving();
-    if (pending_.empty()) return {closed_ ? PortIo::Ended : PortIo::Late, 0};
+    if (pending_.empty()) return {Closed() ? PortIo::Ended : PortIo::Late, 0};
     into[0] = static_cast<std::byte>(pending_[0]);
     pending_.erase(0, 1);
     if (pending_.empty() && port_.closesAfterReply) closed_ = true;
@@ -93,18 +100,21 @@ class FakeConnection : public PortConnection {
   }
 
  private:
+  bool Closed() const { return closed_ || index_ < port_.droppedBelow; }
+
   FakePort& port_;
   size_t index_;
   std::string pending_;
   bool closed_ = false;
 };
 
-std::unique_ptr<PortConnection> FakePort::Connect(uint16_t slot, Clock::time_point deadline) {
+NewConnection FakePort::Connect(uint16_t slot, Clock::time_point deadline) {
   slots.push_back(slot);
   deadlines.insert(deadline);
-  if (refuses) return nullptr;
+  now += connectTime;
+  if (refuses) return {nullptr, *refuses};
   requests.emplace_back();
-  return std::make_unique<FakeConnection>(*this, requests.size() - 1);
+  return {std::make_unique<FakeConnection>(*this, requests.size() - 1), PortFault::None};
 }
 
 const std::string kSerial = "SLPS-25000";
@@ -119,10 +129,8 @@ constexpr auto kLimit = kWindowPortLimit;
 class PortClientTest : public ::testing::Test {
  protected:
   // A use of the port as a press makes one.
-  std::shared_ptr<const ConsoleRoute> Route(PortSettings settings = {}) {
-    return client_.Open(settings, kLimit).route;
-  }
-  PortFault Fault(PortSettings settings = {}) { return client_.Open(settings, kLimit).fault; }
+  std::shared_ptr<const ConsoleRoute> Route(PortTarget target = {}) { return client_.Open(target, kLimit).route; }
+  PortFault Fault(PortTarget target = {}) { return client_.Open(target, kLimit).fault; }
 
   // Reads two words of the memory, an unaligned address and one outside.
   std::pair<std::array<std::optional<uint32_t>, 4>, std::optional<std::string>> ReadFour() {
@@ -235,35 +243,43 @@ TEST_F(PortClientTest, AWriteWithAWordOutsideTheConsoleMemorySendsNothing) {
   EXPECT_TRUE(port_.slots.empty());
 }
 
-TEST_F(PortClientTest, ARefusingPortIsOffAndAskedAgainOnlyOnceASecond) {
-  port_.refuses = true;
-  EXPECT_EQ(Fault(), PortFault::Off);
-  port_.now += 500ms;
-  EXPECT_EQ(ReadFour().second, "");
-  port_.now += 499ms;
-  EXPECT_FALSE(WriteOne());
-  EXPECT_EQ(Fault(), PortFault::Off);
-  EXPECT_EQ(port_.slots.size(), 1u);
+// Nothing listening, or a queue full of other tools' connections.
+TEST_F(PortClientTest, ARefusingPortIsAskedAgainOnlyOnceASecondAndTakenAsBeforeUntilThen) {
+  for (const PortFault refusal : {PortFault::Off, PortFault::Held}) {
+    SCOPED_TRACE(static_cast<int>(refusal));
+    port_ = {};
+    PortClient client(port_);
+    port_.refuses = refusal;
+    EXPECT_EQ(client.Open({}, kLimit).fault, refusal);
+    port_.now += 500ms;
+    std::array<std::optional<uint32_t>, 1> value;
+    EXPECT_EQ(client.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLimit), "");
+    port_.now += 499ms;
+    EXPECT_FALSE(client.Write(kOneWrite, port_.now + kLimit));
+    EXPECT_EQ(client.Open({}, kLimit).fault, refusal);
+    EXPECT_EQ(port_.slots.size(), 1u);
 
-  port_.now += 1ms;
-  port_.refuses = false;
-  EXPECT_EQ(Fault(), PortFault::None);
-  EXPECT_EQ(port_.slots.size(), 2u);
+    port_.now += 1ms;
+    port_.refuses.reset();
+    EXPECT_EQ(client.Open({}, kLimit).fault, PortFault::None);
+    EXPECT_EQ(port_.slots.size(), 2u);
+  }
 }
 
 TEST_F(PortClientTest, ConnectsToTheSlotTheEmulatorsSettingsGiveAndNotAtAllWhenTheyTurnThePortOff) {
-  EXPECT_EQ(Fault({false, 28011}), PortFault::Off);
+  EXPECT_EQ(Fault({{false, 28011}}), PortFault::Off);
   EXPECT_TRUE(port_.slots.empty());
-  EXPECT_NE(Route({true, 28011}), nullptr);
-  EXPECT_NE(Route({true, 28011}), nullptr);
-  EXPECT_NE(Route({true, 30000}), nullptr);
+  EXPECT_NE(Route({{true, 28011}}), nullptr);
+  EXPECT_NE(Route({{true, 28011}}), nullptr);
+  EXPECT_NE(Route({{true, 30000}}), nullptr);
   EXPECT_EQ(port_.slots, (std::vector<uint16_t>{28011, 30000}));
   EXPECT_EQ(port_.open, 1) << "the connection to the old slot is closed";
 }
 
 // Connecting, the Status, the request and its reply share the one deadline
-// of the use, however many calls they take.
+// of the use, however many calls they take, and however long connecting.
 TEST_F(PortClientTest, EveryStepOfAUseHasTheDeadlineTheUseWasGiven) {
+  port_.connectTime = 20ms;
   port_.replies = {kOneWord, Framed(kOk)};
   const auto route = Route();
   ASSERT_NE(route, nullptr);
@@ -271,7 +287,7 @@ TEST_F(PortClientTest, EveryStepOfAUseHasTheDeadlineTheUseWasGiven) {
   std::array<std::optional<uint32_t>, 1> value;
   EXPECT_EQ(route->Read(std::array<uint32_t, 1>{0x203D3E20}, value), kSerial);
   EXPECT_TRUE(route->Write(kOneWrite));
-  EXPECT_EQ(port_.deadlines, std::set{Clock::time_point{} + kLimit});
+  EXPECT_EQ(port_.deadlines, std::set{kStart + kLimit});
 }
 
 // Builds before the serial command also fail Status, which came later.
@@ -292,6 +308,11 @@ TEST_F(PortClientTest, AnEmulatorWithoutTheSerialCommandIsAskedAgainWithoutItAnd
   std::array<std::optional<uint32_t>, 1> value;
   EXPECT_EQ(client.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLimit), "");
   EXPECT_EQ(value[0], std::nullopt);
+  // Nothing was learnt: a build that has the serial command but not Status
+  // tells its game once one runs.
+  port_.replies = {kOneWord};
+  EXPECT_EQ(client.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLimit), kSerial);
+  EXPECT_EQ(port_.Asked(), (std::vector<std::string>{kReadOne, plain, kReadOne}));
 }
 
 // An emulator that answers Status has the serial command: a request holding
@@ -320,6 +341,86 @@ TEST_F(PortClientTest, AnEmulatorThatClosesAfterEveryReplyIsConnectedAgainAtOnce
   EXPECT_EQ(port_.open, 0);
 }
 
+// Only a connection that ends right after a failed Status is a build that
+// closes after every reply. One that ends right after Status was answered,
+// or later, is an emulator that went away (it quit, or its port was turned
+// off and on): the next connection shakes hands again, so that a write never
+// waits in the queue of a port another tool holds by then.
+TEST_F(PortClientTest, AConnectionThatEndsAfterAnAnsweredStatusOrAnyRequestIsAnEmulatorThatWentAway) {
+  struct Case {
+    const char* name;
+    std::string statusReply;
+    std::deque<std::string> repliesBeforeTheEnd;
+  };
+  const Case cases[] = {
+      {"right after Status was answered", kRunning, {}},
+      {"after a request, on a build that fails Status", Framed(kFailed), {kOneWord}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port_ = {};
+    PortClient client(port_);
+    port_.statusReply = c.statusReply;
+    port_.replies = c.repliesBeforeTheEnd;
+    EXPECT_EQ(client.Open({}, kLimit).fault, PortFault::None);
+    std::array<std::optional<uint32_t>, 1> value;
+    for (size_t i = 0; i < c.repliesBeforeTheEnd.size(); ++i) {
+      client.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLimit);
+    }
+    port_.DropConnections();
+    port_.replies = {kOneWord};
+    EXPECT_EQ(client.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLimit), kSerial);
+    EXPECT_EQ(port_.requests.back(), (std::vector<std::string>{kStatus, kReadOne}));
+
+    port_.DropConnections();
+    port_.statusReply = std::nullopt;  // another tool holds the port now
+    EXPECT_FALSE(client.Write(kOneWrite, port_.now + kLimit));
+    EXPECT_EQ(port_.requests.back(), std::vector{kStatus});
+  }
+}
+
+// What the client learnt of a build that closes after every reply, and
+// lacks the serial command, holds for that emulator process on that slot
+// only: a current build met afterwards shakes hands and tells its game.
+TEST_F(PortClientTest, AnotherEmulatorProcessAnotherSlotOrAPortThatStoppedAnsweringIsMetAfresh) {
+  struct Case {
+    const char* name;
+    std::function<PortTarget(PortClient&, FakePort&)> meanwhile;  // gives the target met next
+  };
+  const Case cases[] = {
+      {"another emulator process", [](PortClient&, FakePort&) { return PortTarget{{}, 2}; }},
+      {"another slot", [](PortClient&, FakePort&) { return PortTarget{{true, 30000}, 1}; }},
+      {"nothing listened for a while",
+       [](PortClient& client, FakePort& port) {
+         port.refuses = PortFault::Off;
+         EXPECT_EQ(client.Open({{}, 1}, kLimit).fault, PortFault::Off);
+         port.refuses.reset();
+         port.now += kPortRetryDelay;
+         return PortTarget{{}, 1};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    port_ = {};
+    PortClient client(port_);
+    port_.statusReply = Framed(kFailed);
+    port_.closesAfterReply = true;
+    port_.replies = {Framed(kFailed), Framed(kOk + Le(0x00110000))};
+    std::array<std::optional<uint32_t>, 1> value;
+    ASSERT_NE(client.Open({{}, 1}, kLimit).route, nullptr);
+    EXPECT_EQ(client.Read(std::array<uint32_t, 1>{0x203D3E20}, value, port_.now + kLimit), std::nullopt);
+
+    const PortTarget next = c.meanwhile(client, port_);
+    port_.statusReply = kRunning;
+    port_.closesAfterReply = false;
+    port_.replies = {kOneWord};
+    const auto route = client.Open(next, kLimit).route;
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->Read(std::array<uint32_t, 1>{0x203D3E20}, value), kSerial);
+    EXPECT_EQ(port_.requests.back(), (std::vector<std::string>{kStatus, kReadOne}));
+  }
+}
+
 TEST_F(PortClientTest, ClosesTheConnectionAfterTwoIdleSecondsAndOnlyChecksWhileOneIsOpen) {
   EXPECT_EQ(Fault(), PortFault::None);
   EXPECT_EQ(port_.idleCheck, kPortIdleLimit);
@@ -341,9 +442,29 @@ TEST_F(PortClientTest, ClosesTheConnectionAfterTwoIdleSecondsAndOnlyChecksWhileO
   client_.CloseIfIdle();
   EXPECT_EQ(port_.idleCheck, std::nullopt);
 
-  // Closed for idleness, not for a fault: the next use connects at once.
+  // Closed for idleness, not for a fault: the next use connects at once,
+  // and that connection, as every one, begins with Status.
   EXPECT_EQ(Fault(), PortFault::None);
   EXPECT_EQ(port_.slots.size(), 2u);
+  EXPECT_EQ(port_.requests.back(), std::vector{kStatus});
+}
+
+// The lock thread's exchange with a slow emulator may outlast the idle limit:
+// the check then comes again, or the connection would stay open for good.
+TEST_F(PortClientTest, AnIdleCheckThatMeetsAnExchangeChecksAgainLater) {
+  EXPECT_EQ(Fault(), PortFault::None);
+  port_.idleCheck.reset();
+  port_.now += kPortIdleLimit;
+  port_.whileReceiving = [&] {
+    if (!port_.idleCheck) client_.CloseIfIdle();
+  };
+  port_.replies = {Framed(kOk)};
+  EXPECT_TRUE(WriteOne());
+  EXPECT_EQ(port_.idleCheck, kPortIdleLimit);
+  EXPECT_EQ(port_.open, 1);
+  port_.now += kPortIdleLimit;
+  client_.CloseIfIdle();
+  EXPECT_EQ(port_.open, 0);
 }
 
 // A check that runs as the client goes must not set the timer again: it
@@ -380,7 +501,7 @@ TEST_F(PortClientTest, APressThatFindsAnotherExchangeUnderWayWaitsNoLongerThanIt
 
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(client_.Write(kOneWrite, port_.now + 50ms));
-  EXPECT_EQ(Fault(), PortFault::Held);
+  EXPECT_EQ(Fault(), PortFault::Busy) << "the port is not held by another tool";
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
   release.set_value();
   EXPECT_EQ(cycle.get(), kSerial);

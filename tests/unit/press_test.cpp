@@ -53,13 +53,15 @@ TEST(Press, MenuAndChooserButtonsOpenTheirWindows) {
 // An emulator run as administrator cannot be opened by a trainer that is not.
 // The first press that meets it says why, once in the run for each reason,
 // also when a lock cycle met it before; presses after it are quiet, and
-// nothing is written.
+// nothing is written. A port busy with the trainer's own lock thread is no
+// reason to tell, and uses up no notice.
 TEST(Press, AnEmulatorThatRefusesAccessIsToldOnceForEachReasonThePortGives) {
   struct Step {
     PortFault port;
     std::vector<std::string_view> told;
   };
   const Step steps[] = {
+      {PortFault::Busy, {}},
       {PortFault::Off, {kNoAccessMessage}},
       {PortFault::Off, {}},
       {PortFault::Held, {kPortHeldMessage}},

@@ -72,7 +72,7 @@ class PortStandIn {
 // the first loads Winsock, which a loaded machine may take longer than a
 // press's limit over. The tests that time the port give their own limits.
 std::shared_ptr<const ConsoleRoute> Use(ConsolePort& port, uint16_t slot = kPort) {
-  return port.Open({true, slot}, kLockPortLimit).route;
+  return port.Open({{true, slot}}, kLockPortLimit).route;
 }
 
 struct SlotsRead {
@@ -140,7 +140,7 @@ TEST(ConsolePortWin, TellsTheGameTheEmulatorRunsAsItIsStoppedAndAnotherStarted) 
 TEST(ConsolePortWin, AClosedPortCostsOneShortWaitASecond) {
   const auto port = OpenConsolePort();
   const auto start = Clock::now();
-  EXPECT_EQ(port->Open({true, kClosedPort}, kWindowPortLimit).fault, PortFault::Off);
+  EXPECT_EQ(port->Open({{true, kClosedPort}}, kWindowPortLimit).fault, PortFault::Off);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(ReadSlots(*port, kClosedPort), kNothing);
   // Asked again at each read, the hundred would wait 50 ms each.
   EXPECT_LT(Clock::now() - start, 1s);
@@ -175,7 +175,7 @@ TEST(ConsolePortWin, LetsAnotherToolInOnceIdleForTwoSecondsAndSendsNothingWhileI
   const auto trainer = OpenConsolePort();
   const auto tracker = OpenConsolePort();
   ASSERT_EQ(ReadSlots(*trainer), kSeeded);
-  EXPECT_EQ(tracker->Open({true, kPort}, kWindowPortLimit).fault, PortFault::Held) << "the port serves the trainer";
+  EXPECT_EQ(tracker->Open({{true, kPort}}, kWindowPortLimit).fault, PortFault::Held) << "the port serves the trainer";
   EXPECT_FALSE(WriteWords(*tracker, std::array<WordWrite, 1>{{{kHealth1P, 1234}}}));
 
   std::this_thread::sleep_for(2500ms);

@@ -25,7 +25,10 @@ class CountingOpener final : public ProcessOpener {
  public:
   explicit CountingOpener(const ProcessOpener& inner) : inner_(inner) {}
   OpenedProcess Open(uint32_t processId) const override;
-  PortSettings PortSettingsOf(uint32_t processId) const override { return inner_.PortSettingsOf(processId); }
+  PortSettingsFile PortSettingsOf(uint32_t processId) const override { return inner_.PortSettingsOf(processId); }
+  std::optional<int64_t> PortSettingsModified(uint32_t processId) const override {
+    return inner_.PortSettingsModified(processId);
+  }
 
   // The calls since the last Take.
   CallCounts Take() const;

@@ -64,8 +64,8 @@ class RecordingPort final : public ConsolePort {
  public:
   explicit RecordingPort(ConsolePort& port) : port_(port) {}
 
-  PortAccess Open(const PortSettings& settings, Clock::duration limit) override {
-    PortAccess access = port_.Open(settings, limit);
+  PortAccess Open(const PortTarget& target, Clock::duration limit) override {
+    PortAccess access = port_.Open(target, limit);
     if (access.route) {
       last_ = std::make_shared<RecordingRoute>(std::move(access.route));
       access.route = last_;
