@@ -33,7 +33,7 @@ struct EffectRunner {
     if (outcome.status != PressStatus::AccessDenied || outcome.port == PortFault::Busy) return;
     const bool held = outcome.port == PortFault::Held;
     if (emulator.FirstDenialNotice(held ? PortFault::Held : PortFault::Off)) {
-      ui.ShowMessage(held ? kPortHeldMessage : kNoAccessMessage);
+      ui.ShowAccessDenied(held ? PortFault::Held : PortFault::Off);
     }
   }
 };

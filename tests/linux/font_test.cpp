@@ -9,6 +9,7 @@
 #include "actions/button_effect.h"
 #include "actions/third_player_check.h"
 #include "shell/layout.h"
+#include "shell/linux/access_texts_linux.h"
 #include "shell/linux/embedded_font.h"
 #include "shell/press.h"
 #include "shell/row_menu.h"
@@ -23,9 +24,12 @@ namespace {
 std::vector<std::string> ShownTexts() {
   std::vector<std::string> texts{std::string(kTitleEmulatorFound), std::string(kTitleEmulatorMissing),
                                  std::string(kUsageMessageLinux),  std::string(kWholeNumberHint),
-                                 std::string(kScaleNumberHint),    std::string(kNoAccessMessage),
-                                 std::string(kNoThirdPlayerMessage), TooltipOf(true), TooltipOf(false),
+                                 std::string(kScaleNumberHint),    std::string(kNoThirdPlayerMessage),
+                                 TooltipOf(true),                  TooltipOf(false),
                                  TitleWithLockCount("", 1234567890)};
+  for (const PortFault why : {PortFault::Off, PortFault::Held}) {
+    texts.push_back(AccessDeniedText(why, 28011, {"/run/user/1000/pcsx2.sock"}));
+  }
   for (const RowMenuItem& item : RowMenuItems({.readsBox = true})) texts.emplace_back(item.text);
   for (int window = 0; window <= static_cast<int>(WindowName::Player3P); ++window) {
     const WindowLayout& layout = LayoutOf(static_cast<WindowName>(window));

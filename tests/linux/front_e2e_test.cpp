@@ -247,5 +247,17 @@ TEST(LinuxFront, EndsWithExitCodeZeroOnSigtermAndSigint) {
   }
 }
 
+// Started where no display serves (over ssh, from a service), the trainer
+// says so on one line, with SDL's words, and ends at once, rather than run
+// on where nobody sees it.
+TEST(LinuxFront, WithoutADisplayEndsWithOneLineOnStderr) {
+  RuntimeFolder runtime;
+  const TrainerEnd end = RunTrainerToItsEnd(runtime, {"DISPLAY", "WAYLAND_DISPLAY"}, 3s);
+  EXPECT_EQ(end.exitCode, 1);
+  ASSERT_EQ(end.lines.size(), 1u);
+  EXPECT_EQ(end.lines[0].rfind("velmorov: ", 0), 0u) << end.lines[0];
+  EXPECT_NE(end.lines[0].find("not available"), std::string::npos) << "SDL's own words: " << end.lines[0];
+}
+
 }  // namespace
 }  // namespace velmorov::linux_e2e

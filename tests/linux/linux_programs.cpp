@@ -54,7 +54,14 @@ std::vector<std::string> Environment(const std::vector<std::string>& changes) {
     const std::string text(*entry);
     variables[text.substr(0, text.find('='))] = text;
   }
-  for (const std::string& change : changes) variables[change.substr(0, change.find('='))] = change;
+  for (const std::string& change : changes) {
+    const size_t equals = change.find('=');
+    if (equals == std::string::npos) {
+      variables.erase(change);
+    } else {
+      variables[change.substr(0, equals)] = change;
+    }
+  }
   std::vector<std::string> list;
   for (const auto& [name, text] : variables) list.push_back(text);
   return list;
@@ -185,6 +192,21 @@ Trainer::Trainer(const RuntimeFolder& runtime, const std::vector<std::string>& e
       Output("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(child_.id()) + " 2>/dev/null");
   if (found.empty()) throw std::runtime_error("the trainer shows no window");
   window_ = std::stoul(found.substr(0, found.find('\n')));
+}
+
+TrainerEnd RunTrainerToItsEnd(const RuntimeFolder& runtime, const std::vector<std::string>& environment,
+                              Clock::duration within) {
+  std::vector<std::string> changes{"XDG_RUNTIME_DIR=" + runtime.path().string()};
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  // Its stderr through the pipe, its stdout to nowhere.
+  Child trainer({"/bin/sh", "-c", "exec \"$0\" 2>&1 >/dev/null", VELMOROV_TRAINER}, changes, true);
+  TrainerEnd end{trainer.WaitForExit(within), {}};
+  if (!end.exitCode) {
+    kill(trainer.id(), SIGKILL);
+    trainer.WaitForExit(5s);
+  }
+  for (std::string line = trainer.ReadLine(); !line.empty(); line = trainer.ReadLine()) end.lines.push_back(line);
+  return end;
 }
 
 std::string Trainer::Title() const { return Output("xdotool getwindowname " + std::to_string(window_)); }

@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 class Child {
  public:
   // Starts the program with the arguments and the environment's variables
-  // changed as given; with a pipe to its input and from its output when asked.
+  // changed as given ("NAME=value", or "NAME" alone to unset it); with a
+  // pipe to its input and from its output when asked.
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment, bool piped);
   ~Child();
   Child(const Child&) = delete;
@@ -76,6 +77,15 @@ class StandIn final : public e2e::GuestWords {
   Child child_;
   std::byte* memory_ = nullptr;
 };
+
+// The trainer run until it ends by itself, killed after the time: how it
+// ended, and the lines it wrote to stderr.
+struct TrainerEnd {
+  std::optional<int> exitCode;  // nullopt: it still ran
+  std::vector<std::string> lines;
+};
+TrainerEnd RunTrainerToItsEnd(const RuntimeFolder& runtime, const std::vector<std::string>& environment,
+                              Clock::duration within);
 
 // Whether player 1's health stays near full for the next second while the
 // stand-in's game takes 2 a frame, 120 a second: a held lock keeps it there,

@@ -23,6 +23,7 @@ class FakeWindowUi final : public WindowUi {
   std::vector<std::pair<int, std::string>> hints;
   std::vector<WindowName> opened;
   std::vector<std::string> messages;
+  std::vector<PortFault> denials;
 
   std::string BoxText(int editBox) override {
     boxesRead.push_back(editBox);
@@ -33,8 +34,9 @@ class FakeWindowUi final : public WindowUi {
   void ShowHint(int editBox, std::string_view hint) override { hints.emplace_back(editBox, hint); }
   void OpenModal(WindowName window) override { opened.push_back(window); }
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+  void ShowAccessDenied(PortFault why) override { denials.push_back(why); }
 
-  bool ShowedNothing() const { return hints.empty() && opened.empty() && messages.empty(); }
+  bool ShowedNothing() const { return hints.empty() && opened.empty() && messages.empty() && denials.empty(); }
 };
 
 // N of the push button 按钮N that carries caption in the window; 0 for none.

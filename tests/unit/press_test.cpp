@@ -58,13 +58,13 @@ TEST(Press, MenuAndChooserButtonsOpenTheirWindows) {
 TEST(Press, AnEmulatorThatRefusesAccessIsToldOnceForEachReasonThePortGives) {
   struct Step {
     PortFault port;
-    std::vector<std::string_view> told;
+    std::vector<PortFault> told;
   };
   const Step steps[] = {
       {PortFault::Busy, {}},
-      {PortFault::Off, {kNoAccessMessage}},
+      {PortFault::Off, {PortFault::Off}},
       {PortFault::Off, {}},
-      {PortFault::Held, {kPortHeldMessage}},
+      {PortFault::Held, {PortFault::Held}},
       {PortFault::Held, {}},
       {PortFault::Off, {}},
   };
@@ -82,7 +82,8 @@ TEST(Press, AnEmulatorThatRefusesAccessIsToldOnceForEachReasonThePortGives) {
     for (const std::string_view caption : {"满血", "死亡"}) {
       PressButton(WindowName::Player1P, ButtonNumber(WindowName::Player1P, caption), emulator.Access(), locks, ui);
     }
-    EXPECT_EQ(ui.messages, std::vector<std::string>(step.told.begin(), step.told.end()));
+    EXPECT_EQ(ui.denials, step.told);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ui.hints.empty());
   }
   EXPECT_TRUE(emulator.memory.writes.empty());

@@ -4,6 +4,7 @@
 
 #include "actions/lock_table.h"
 #include "emulator/emulator_attachment.h"
+#include "shell/linux/access_texts_linux.h"
 #include "shell/linux/front_linux.h"
 #include "shell/linux/hotkeys_linux.h"
 
@@ -19,6 +20,8 @@ struct App {
   float scale;
   // The keys and pad combos of the rows.
   Hotkeys& hotkeys;
+  // What a press says of an emulator whose port does not serve.
+  const AccessTexts& accessTexts;
 };
 
 // Inner windows' title bars, at scale 1: the client area starts below.

@@ -7,7 +7,7 @@
 #include <concepts>
 #include <string>
 
-#include "actions/button_effect.h"
+#include "shell/key_window_choice.h"
 #include "shell/key_window_layout.h"
 #include "shell/key_window_texts.h"
 #include "shell/linux/hotkeys_linux.h"
@@ -224,41 +224,19 @@ void HotkeyWindow::OnRecorded(Recording state, PadButtons combo) {
   combo_ = combo;
 }
 
-// The values are taken from the owner's boxes now, as the key and the combo
-// will write them. A refused key or combo changes neither, and the window
-// stays for another.
+// A refused key or combo changes neither, and the window stays for another.
 void HotkeyWindow::Ok() {
   if (closed_) return;
-  const auto action = MemoryActionOf(row_.window, row_.button);
-  if (!action) return Close();
-  if (key_ && !IsAllowedHotkey(*key_)) return Tell(kBareKey);
-  if (const ComboRefusal refusal = combo_ ? app_.hotkeys.CheckCombo(row_, combo_) : ComboRefusal::None;
-      refusal != ComboRefusal::None) {
-    return Tell(ComboRefusalText(refusal));
-  }
-  TakenAction taken;
-  if (key_ || combo_) {
-    const auto values = TakeValues(*action, [this](int editBox) { return ownerUi_.BoxText(editBox); }, refusal_);
-    if (!values) return Close();
-    taken = *values;
-  }
-  const KeyAction does = locks_ ? KeyAction::ToggleLock : KeyAction::Press;
-  if (!key_) {
-    app_.hotkeys.Clear(row_);
-  } else if (!app_.hotkeys.Set(row_, *key_, does, taken)) {
-    return Tell(kKeyTaken);
-  }
-  if (combo_) {
-    app_.hotkeys.SetCombo(row_, combo_, does, taken);
-  } else {
-    app_.hotkeys.ClearCombo(row_);
-  }
+  const KeyWindowChoice choice{key_, combo_, locks_ ? KeyAction::ToggleLock : KeyAction::Press};
+  const KeyWindowVerdict verdict =
+      ApplyKeyWindowChoice(row_, choice, [this](int editBox) { return ownerUi_.BoxText(editBox); }, app_.hotkeys);
+  if (!verdict.closes) return Tell(verdict.told);
+  refusal_ = verdict.refusal;
   Close();
 }
 
 void HotkeyWindow::Clear() {
-  app_.hotkeys.Clear(row_);
-  app_.hotkeys.ClearCombo(row_);
+  ClearRowTriggers(row_, app_.hotkeys);
   Close();
 }
 

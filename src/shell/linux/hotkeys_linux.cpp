@@ -3,50 +3,25 @@
 #include <utility>
 
 #include "shell/linux/input_events_linux.h"
-#include "shell/linux/key_grabber_linux.h"
 #include "shell/row_commands.h"
 
 namespace velmorov {
 
 Hotkeys::Hotkeys(EmulatorAttachment& emulator, LockTable& locks)
-    : emulator_(emulator), locks_(locks), eventType_(SDL_RegisterEvents(1)), pads_(eventType_), tones_(eventType_) {}
+    : emulator_(emulator),
+      locks_(locks),
+      eventType_(SDL_RegisterEvents(1)),
+      grabber_(eventType_),
+      tones_(eventType_),
+      pads_(eventType_) {}
 
 // The pads stop before the tones and the grabber go.
 Hotkeys::~Hotkeys() = default;
 
-KeyGrabber& Hotkeys::Grabber() {
-  if (!grabber_) grabber_ = std::make_unique<KeyGrabber>(eventType_);
-  return *grabber_;
-}
-
-bool Hotkeys::KeysAvailable() { return Grabber().Available(); }
-
-// The grabber lets an id share its key with another of ours, so the new
-// binding is grabbed before the row's earlier one is let go, and a refused
-// key leaves the earlier one working.
-bool Hotkeys::Set(RowId row, Hotkey key, KeyAction action, const TakenAction& taken) {
-  const auto binding = keys_.Prepare(row, key, action, taken);
-  if (!binding || !Grabber().Grab(binding->id, key)) return false;
-  const KeyBinding* earlier = keys_.OfRow(row);
-  if (suspended_) {
-    Grabber().Ungrab(binding->id);  // Resume takes it with the others
-  } else if (earlier) {
-    Grabber().Ungrab(earlier->id);
-  }
-  keys_.Keep(*binding);
-  return true;
-}
-
-void Hotkeys::Clear(RowId row) {
-  if (const auto cleared = keys_.Clear(row); cleared && grabber_) grabber_->Ungrab(cleared->id);
-}
-
 void Hotkeys::Suspend() {
   if (suspended_) return;
   suspended_ = true;
-  if (grabber_) {
-    for (const KeyBinding& binding : keys_.Bindings()) grabber_->Ungrab(binding.id);
-  }
+  keys_.Suspend();
   WatchCombos();
 }
 
@@ -54,18 +29,7 @@ bool Hotkeys::Resume() {
   if (!suspended_) return true;
   suspended_ = false;
   WatchCombos();
-  bool all = true;
-  // A dropped binding leaves the table, and the next one takes its place.
-  for (size_t next = 0; next < keys_.Bindings().size();) {
-    const KeyBinding& binding = keys_.Bindings()[next];
-    if (Grabber().Grab(binding.id, binding.key)) {
-      ++next;
-    } else {
-      keys_.Clear(binding.row);
-      all = false;
-    }
-  }
-  return all;
+  return keys_.Resume();
 }
 
 ComboRefusal Hotkeys::SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) {

@@ -15,14 +15,14 @@
 #include "actions/hotkey_table.h"
 #include "actions/lock_table.h"
 #include "emulator/emulator_attachment.h"
+#include "shell/key_window_choice.h"
+#include "shell/linux/key_grabber_linux.h"
 #include "shell/linux/pad_watcher_linux.h"
 #include "shell/linux/tones_linux.h"
 
 namespace velmorov {
 
-class KeyGrabber;
-
-class Hotkeys {
+class Hotkeys : public RowTriggers {
  public:
   using Recorded = std::function<void(Recording, PadButtons)>;
 
@@ -36,12 +36,10 @@ class Hotkeys {
   void OnEvent(const SDL_UserEvent& event);
 
   // Whether an X server takes global keys; asked at the first need.
-  bool KeysAvailable();
-  // Gives the row the key, in place of the key it had; false when another
-  // row or another X client holds it, or no X server serves. While the keys
-  // are suspended, the key is only checked, and taken on Resume.
-  bool Set(RowId row, Hotkey key, KeyAction action, const TakenAction& taken);
-  void Clear(RowId row);
+  bool KeysAvailable() { return grabber_.Available(); }
+  // Held on the X server; refused where another X client holds the key, or
+  // no X server serves.
+  KeyRegistrations& keys() override { return keys_; }
   const KeyBinding* OfRow(RowId row) const { return keys_.OfRow(row); }
 
   // Gives every key back for a while, so that a key typed into the key
@@ -55,9 +53,9 @@ class Hotkeys {
   // Whether the pad thread saw any pad at its last reading; while a combo
   // is recorded, the key window says so when it saw none.
   bool PadsSeen() const { return padsSeen_; }
-  ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken);
-  ComboRefusal CheckCombo(RowId row, PadButtons combo) const { return combos_.Check(row, combo); }
-  void ClearCombo(RowId row);
+  ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) override;
+  ComboRefusal CheckCombo(RowId row, PadButtons combo) const override { return combos_.Check(row, combo); }
+  void ClearCombo(RowId row) override;
   const ComboBinding* ComboOfRow(RowId row) const { return combos_.OfRow(row); }
   // Records a combo, during which none fires, and tells done how it ended;
   // an empty done stops a recording under way without a word.
@@ -67,18 +65,17 @@ class Hotkeys {
   void Focused(bool focused) { pads_.WakeOnChange(focused); }
 
  private:
-  KeyGrabber& Grabber();
   void WatchCombos();
   void Fire(const RowFiring* binding);
 
   EmulatorAttachment& emulator_;
   LockTable& locks_;
   const uint32_t eventType_;
-  HotkeyTable keys_;
+  KeyRegistrations keys_{grabber_};  // grabber_ is named here, used only once both are made
   ComboTable combos_;
-  PadWatcher pads_;
-  std::unique_ptr<KeyGrabber> grabber_;  // made at the first need: it loads libX11
+  KeyGrabberOnDemand grabber_;
   Tones tones_;
+  PadWatcher pads_;  // last, so that its thread stops first
   Recorded recorded_;
   bool suspended_ = false;
   bool padsSeen_ = true;

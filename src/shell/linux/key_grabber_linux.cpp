@@ -211,4 +211,9 @@ void KeyGrabber::OnEvent(const _XEvent& event) {
   }
 }
 
+KeyGrabber& KeyGrabberOnDemand::Grabber() {
+  if (!grabber_) grabber_ = std::make_unique<KeyGrabber>(eventType_);
+  return *grabber_;
+}
+
 }  // namespace velmorov

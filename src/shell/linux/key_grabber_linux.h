@@ -14,7 +14,7 @@
 #include <set>
 #include <thread>
 
-#include "actions/hotkey_table.h"
+#include "shell/key_registrations.h"
 
 // X's headers stay out: their macros clash with the core's names.
 struct _XDisplay;
@@ -76,6 +76,26 @@ class KeyGrabber {
   std::function<void()> work_;  // guarded by mutex_
   bool stopping_ = false;       // guarded by mutex_
   std::thread thread_;
+};
+
+// The grabber as the key rules hold keys through it, made at the first grab:
+// making it loads libX11 and connects to the X server.
+class KeyGrabberOnDemand final : public KeyRegistrar {
+ public:
+  explicit KeyGrabberOnDemand(uint32_t eventType) : eventType_(eventType) {}
+
+  bool Available() { return Grabber().Available(); }
+  bool Grab(int id, Hotkey key) override { return Grabber().Grab(id, key); }
+  // No key is held before the grabber is made.
+  void Ungrab(int id) override {
+    if (grabber_) grabber_->Ungrab(id);
+  }
+
+ private:
+  KeyGrabber& Grabber();
+
+  const uint32_t eventType_;
+  std::unique_ptr<KeyGrabber> grabber_;
 };
 
 }  // namespace velmorov

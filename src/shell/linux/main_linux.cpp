@@ -6,8 +6,10 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "emulator/console_port_linux.h"
 #include "emulator/emulator_process_linux.h"
@@ -18,6 +20,7 @@
 #include "shell/linux/lock_worker_linux.h"
 #include "shell/linux/message_box_linux.h"
 #include "shell/linux/quit_signals_linux.h"
+#include "shell/linux/sdl_video_linux.h"
 #include "shell/linux/trainer_window_linux.h"
 #include "shell/startup_check.h"
 
@@ -28,13 +31,13 @@ namespace {
 constexpr int kHostWidth = 1280, kHostHeight = 800;
 constexpr float kFontSize = 14;  // at scale 1
 
-struct SdlVideo {
-  SdlVideo() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
-  ~SdlVideo() { SDL_Quit(); }
-  SdlVideo(const SdlVideo&) = delete;
-  SdlVideo& operator=(const SdlVideo&) = delete;
-  const bool ok;
-};
+// Says on one line of stderr why the trainer cannot run, with SDL's own
+// words where it has some; the exit code.
+int Fail(std::string_view what) {
+  const char* why = SDL_GetError();
+  std::fprintf(stderr, "velmorov: %.*s%s%s\n", static_cast<int>(what.size()), what.data(), *why ? ": " : "", why);
+  return 1;
+}
 
 struct WindowDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -105,7 +108,7 @@ int Run() {
   QuitSignals::BlockInThisThread();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const SdlVideo video;
-  if (!video.ok) return 0;
+  if (!video.ok()) return Fail("no X11 or Wayland display to show the window on");
   const QuitSignals signals;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -114,17 +117,19 @@ int Run() {
   const UniqueWindow window(SDL_CreateWindow("by-Qarlen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              static_cast<int>(kHostWidth * scale), static_cast<int>(kHostHeight * scale),
                                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (!window) return 0;
+  if (!window) return Fail("cannot create the window");
   const UniqueContext context(SDL_GL_CreateContext(window.get()));
-  if (!context) return 0;
+  if (!context) return Fail("cannot create an OpenGL 3.0 context");
   SDL_GL_MakeCurrent(window.get(), context.get());
   SDL_GL_SetSwapInterval(1);
+  SDL_ClearError();  // a back end may fail without a word of SDL's: none of an earlier call's then
   const Gui gui(window.get(), context.get(), scale);
-  if (!gui.started()) return 0;
+  if (!gui.started()) return Fail("ImGui's SDL or OpenGL 3 back end did not start");
 
   const ProcProcessSource processes;
   const WatchingProcessOpener opener;
   const std::unique_ptr<ConsolePort> port = OpenConsolePort(RuntimeDir());
+  const AccessTexts accessTexts(processes, opener, RuntimeDir());
   EmulatorAttachment emulator(processes, opener, port.get());
   LockTable locks;
   // Ends before the attachment and the locks it uses.
@@ -134,7 +139,7 @@ int Run() {
   Front front(window.get());
   front.OnInput(hotkeys.eventType(), [&hotkeys](const SDL_UserEvent& event) { hotkeys.OnEvent(event); });
   front.OnFocus([&hotkeys](bool focused) { hotkeys.Focused(focused); });
-  const App app{emulator, locks, front, worker.Running(), scale, hotkeys};
+  const App app{emulator, locks, front, worker.Running(), scale, hotkeys, accessTexts};
   TrainerWindow menu(app, WindowName::Menu);
   // The menu is drawn before the check, whose message box stands over it.
   front.Later([&] { ReportEmulatorAtStartup(menu, processes, app); });

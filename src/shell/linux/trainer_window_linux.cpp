@@ -267,4 +267,6 @@ void TrainerWindow::OpenModal(WindowName window) {
 
 void TrainerWindow::ShowMessage(std::string_view text) { ShowMessageBox(app_, text); }
 
+void TrainerWindow::ShowAccessDenied(PortFault why) { ShowMessage(app_.accessTexts.Of(why)); }
+
 }  // namespace velmorov

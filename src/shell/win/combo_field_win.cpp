@@ -63,10 +63,4 @@ void ComboField::OnRecorded(WPARAM state, LPARAM combo) {
   Show();
 }
 
-ComboRefusal ComboField::CheckChosen() const {
-  const ComboRefusal refusal = chosen_ ? combos_.Check(row_, chosen_) : ComboRefusal::None;
-  if (refusal != ComboRefusal::None) ShowMessageBox(dialog_, ComboRefusalText(refusal));
-  return refusal;
-}
-
 }  // namespace velmorov

@@ -26,9 +26,6 @@ class ComboField {
   // A recording ended: a combo the table refuses is refused in a message
   // box, and the line keeps the combo it had.
   void OnRecorded(WPARAM state, LPARAM combo);
-  // At 确定: the table's refusal of the chosen combo, shown in a message
-  // box; None when it takes it or no combo was chosen.
-  ComboRefusal CheckChosen() const;
   // The combo to set at 确定; 0 to clear the row's.
   PadButtons Chosen() const { return chosen_; }
   // Ends a recording still under way: the window goes, and the result would

@@ -7,8 +7,8 @@
 #include <memory>
 #include <utility>
 
-#include "actions/button_effect.h"
 #include "emulator/text_win.h"
+#include "shell/key_window_choice.h"
 #include "shell/key_window_layout.h"
 #include "shell/key_window_texts.h"
 #include "shell/win/combo_field_win.h"
@@ -215,45 +215,23 @@ void HotkeyDialog::OnCommand(int id) {
     case IDCANCEL: Close(); return;
     case kIdRecordCombo: combo_.StartRecording(); return;
     case kIdClear:
-      app_.hotkeys.keys().Clear(row_);
-      app_.hotkeys.combos().Clear(row_);
+      ClearRowTriggers(row_, app_.hotkeys);
       Close();
       return;
     default: return;
   }
 }
 
-// The values are taken from the owner's boxes now, as the key and the combo
-// will write them. A refused key or combo changes neither, and the window
-// stays for another.
+// A refused key or combo changes neither, and the window stays for another.
 void HotkeyDialog::OnOk() {
-  const auto action = MemoryActionOf(row_.window, row_.button);
-  if (!action) return Close();
   const Hotkey key = FromControl(SendDlgItemMessageW(window_, kIdKeyControl, HKM_GETHOTKEY, 0, 0));
-  if (key.virtualKey != 0 && !IsAllowedHotkey(key)) {
-    ShowMessageBox(window_, kBareKey);  // the window stays for another key
-    return;
-  }
-  const PadButtons combo = combo_.Chosen();
-  if (combo_.CheckChosen() != ComboRefusal::None) return;
-  std::optional<TakenAction> taken;
-  if (key.virtualKey != 0 || combo != 0) {
-    taken = TakeValues(*action, [this](int editBox) { return ownerUi_.BoxText(editBox); }, refusal_);
-    if (!taken) return Close();
-  }
   const bool locks = IsDlgButtonChecked(window_, kIdLockChoice) == BST_CHECKED;
-  const KeyAction does = locks ? KeyAction::ToggleLock : KeyAction::Press;
-  if (key.virtualKey == 0) {
-    app_.hotkeys.keys().Clear(row_);
-  } else if (!app_.hotkeys.keys().Set(row_, key, does, *taken)) {
-    ShowMessageBox(window_, kKeyTaken);  // the window stays for another key
-    return;
-  }
-  if (combo != 0) {
-    app_.hotkeys.combos().Set(row_, combo, does, *taken);
-  } else {
-    app_.hotkeys.combos().Clear(row_);
-  }
+  const KeyWindowChoice choice{key.virtualKey != 0 ? std::optional(key) : std::nullopt, combo_.Chosen(),
+                               locks ? KeyAction::ToggleLock : KeyAction::Press};
+  const KeyWindowVerdict verdict =
+      ApplyKeyWindowChoice(row_, choice, [this](int editBox) { return ownerUi_.BoxText(editBox); }, app_.hotkeys);
+  if (!verdict.closes) return ShowMessageBox(window_, verdict.told);
+  refusal_ = verdict.refusal;
   Close();
 }
 

@@ -36,7 +36,7 @@ Hotkeys::Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& lo
     : emulator_(emulator), locks_(locks) {
   RegisterWindowClass(instance, kClassName);
   CreateWindowExW(0, kClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
-  keys_.Attach(window_);
+  registrar_.Attach(window_);
   combos_.Attach({window_, kComboFired});
 }
 

@@ -9,13 +9,14 @@
 
 #include "actions/lock_table.h"
 #include "emulator/emulator_attachment.h"
-#include "shell/win/key_registrations_win.h"
+#include "shell/key_window_choice.h"
+#include "shell/win/key_registrar_win.h"
 #include "shell/win/pad_combos_win.h"
 #include "shell/win/window_base_win.h"
 
 namespace velmorov {
 
-class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller> {
+class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller>, public RowTriggers {
  public:
   Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks);
   // Stops watching the pads and gives every key back to the system.
@@ -23,10 +24,15 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller> {
   Hotkeys(const Hotkeys&) = delete;
   Hotkeys& operator=(const Hotkeys&) = delete;
 
-  KeyRegistrations& keys() { return keys_; }
+  KeyRegistrations& keys() override { return keys_; }
   const KeyRegistrations& keys() const { return keys_; }
   PadCombos& combos() { return combos_; }
   const PadCombos& combos() const { return combos_; }
+  ComboRefusal CheckCombo(RowId row, PadButtons combo) const override { return combos_.Check(row, combo); }
+  ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) override {
+    return combos_.Set(row, combo, action, taken);
+  }
+  void ClearCombo(RowId row) override { combos_.Clear(row); }
 
   // Gives every key back to the system for a while, so that a key typed
   // into the key window reaches it and fires nothing: the system hands a
@@ -44,7 +50,8 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller> {
 
   EmulatorAttachment& emulator_;
   LockTable& locks_;
-  KeyRegistrations keys_;
+  WindowKeyRegistrar registrar_;
+  KeyRegistrations keys_{registrar_};
   PadCombos combos_;
 };
 

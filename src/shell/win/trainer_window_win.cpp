@@ -6,6 +6,7 @@
 #include "emulator/text_win.h"
 #include "shell/row_commands.h"
 #include "shell/tooltip_text.h"
+#include "shell/win/access_texts_win.h"
 #include "shell/win/dpi_win.h"
 #include "shell/win/fit_font_win.h"
 #include "shell/win/hotkey_dialog_win.h"
@@ -266,5 +267,9 @@ void TrainerWindow::ShowHint(int editBox, std::string_view hint) {
 void TrainerWindow::OpenModal(WindowName window) { RunModalWindow(Create(app_, window, window_), window_); }
 
 void TrainerWindow::ShowMessage(std::string_view text) { ShowMessageBox(window_, text); }
+
+void TrainerWindow::ShowAccessDenied(PortFault why) {
+  ShowMessage(why == PortFault::Held ? kPortHeldMessage : kNoAccessMessage);
+}
 
 }  // namespace velmorov
