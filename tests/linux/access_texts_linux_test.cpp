@@ -60,12 +60,11 @@ class SettingsOfOne final : public ProcessOpener {
  public:
   uint32_t processId = 0;
   PortSettings settings;
-  mutable int reads = 0;
   OpenedProcess Open(uint32_t) const override { return {}; }
-  PortSettings PortSettingsOf(uint32_t id) const override {
-    ++reads;
-    return id == processId ? settings : PortSettings{};
+  PortSettingsFile PortSettingsOf(uint32_t id) const override {
+    return {id == processId ? settings : PortSettings{}, std::nullopt};
   }
+  std::optional<int64_t> PortSettingsModified(uint32_t) const override { return std::nullopt; }
 };
 
 // The slot as the emulator's settings give it when the message is shown,

@@ -38,7 +38,7 @@ std::string AccessDeniedText(PortFault why, uint16_t slot, const std::vector<std
 // An emulator that ended meanwhile leaves the settings' defaults.
 std::string AccessTexts::Of(PortFault why) const {
   const uint32_t processId = FindProcessId(processes_, processes_.EmulatorNames());
-  const PortSettings settings = processId != 0 ? opener_.PortSettingsOf(processId) : PortSettings{};
+  const PortSettings settings = processId != 0 ? opener_.PortSettingsOf(processId).settings : PortSettings{};
   return AccessDeniedText(why, settings.slot, PortSocketPaths(runtimeDir_, settings.slot));
 }
 
