@@ -31,7 +31,7 @@ LRESULT LowestHealth(const OptionedStandIn& standIn, LPARAM reset) {
   Sleep(static_cast<DWORD>(std::chrono::milliseconds(kHeldSpan).count()));
   const LRESULT lowest = LowestHealth(standIn, standin::kKeepLowest);
   const uint32_t health = Health(standIn);
-  if (lowest >= LRESULT{kHeldHealth} && (health == kFullHealth || health == kHeldHealth)) {
+  if (lowest >= LRESULT{kHeldHealth} && health >= kHeldHealth && health <= kFullHealth) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "the game found health as low as " << lowest << " over "

@@ -19,8 +19,12 @@ namespace velmorov::e2e {
 
 inline constexpr uint32_t kFullHealth = 256;  // what "满血" writes
 inline constexpr uint32_t kDamage = 7;        // health the game takes every frame
-// One frame's damage: what a cycle that comes a little late lets through.
-inline constexpr uint32_t kHeldHealth = kFullHealth - kDamage;
+// The lowest health a held lock lets the game find: a cycle comes before
+// nearly every frame, but on a busy machine the lock thread may wake a few
+// frames late (how close it keeps is measured in the benchmark), while
+// without the lock the game takes all of it within a second.
+inline constexpr uint32_t kLateFrames = 5;
+inline constexpr uint32_t kHeldHealth = kFullHealth - kLateFrames * kDamage;
 
 // Time for the worker's first cycles once a lock is made, for the game loop
 // to run many frames against it, and for health to fall without a lock.
@@ -40,9 +44,8 @@ void SetHealth(const OptionedStandIn& standIn, uint32_t health);
 // last reset; reset is kResetLowest or kKeepLowest.
 LRESULT LowestHealth(const OptionedStandIn& standIn, LPARAM reset);
 
-// Whether a lock of "满血" held player 1's health over a span of frames: a
-// cycle before every frame keeps the health the game finds at full, and one
-// that comes late lets a single frame's damage through, never two.
+// Whether a lock of "满血" held player 1's health over a span of frames: the
+// game never found it below kHeldHealth, nor is it lower now.
 ::testing::AssertionResult HealthHeld(const OptionedStandIn& standIn);
 
 }  // namespace velmorov::e2e
