@@ -52,8 +52,13 @@ void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_vi
 }
 
 bool PressAndWaitUntilClosed(HWND dialog, std::wstring_view caption) {
+  const HWND owner = GetWindow(dialog, GW_OWNER);
   PressDialogButton(dialog, caption);
-  return WaitFor([&] { return !IsWindow(dialog); });
+  if (!WaitFor([&] { return !IsWindow(dialog); })) return false;
+  // The trainer takes its keys back once it has left the window's loop, a
+  // little after the window is gone; its thread answers only then.
+  Settle(owner);
+  return true;
 }
 
 HWND ComboBox(HWND dialog) { return GetNextWindow(ChildWithText(dialog, L"手柄："), GW_HWNDNEXT); }

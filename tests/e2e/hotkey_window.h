@@ -42,7 +42,8 @@ void ChooseKey(HWND dialog, const Key& key, std::wstring_view action);
 // gone; throws std::runtime_error when it stays.
 void SetKey(const Trainer& trainer, HWND button, const Key& key, std::wstring_view action);
 
-// Presses the button and waits until the window is gone; false if it stays.
+// Presses the button and waits until the window is gone and the trainer has
+// taken its keys back; false if the window stays.
 bool PressAndWaitUntilClosed(HWND dialog, std::wstring_view caption);
 
 // The read-only box of the pad line: the control that follows "手柄：".
