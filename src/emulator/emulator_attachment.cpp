@@ -48,6 +48,11 @@ bool EmulatorAttachment::FirstDenialNotice(PortFault why) {
   return !std::exchange(denialNoticed_[static_cast<size_t>(why)], true);
 }
 
+uint16_t EmulatorAttachment::PortSlot() {
+  const std::lock_guard hold(mutex_);
+  return portSettings_ ? portSettings_->settings.slot : PortSettings{}.slot;
+}
+
 // The wait that tells whether a process runs costs about as much as a write,
 // so between failures it is made at most once per interval.
 bool EmulatorAttachment::AttachedRuns(bool askNow) {

@@ -82,6 +82,11 @@ class EmulatorAttachment {
   // however many presses, locks or keys met it before or after.
   bool FirstDenialNotice(PortFault why);
 
+  // The port's slot as the emulator's settings gave it when its port was
+  // last needed, which is where a press the port did not serve was refused;
+  // the default slot once that emulator has gone.
+  uint16_t PortSlot();
+
  private:
   // What the process tells, and whether the port may serve where it fails,
   // as the emulator's settings give it.

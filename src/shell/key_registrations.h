@@ -36,6 +36,7 @@ class KeyRegistrations {
 
   // Lets every key go for a while.
   void Suspend();
+  bool suspended() const { return suspended_; }
   // Takes the keys back. A key that another program took meanwhile is
   // dropped and its row keeps no key; false then.
   bool Resume();

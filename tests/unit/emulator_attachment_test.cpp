@@ -202,7 +202,24 @@ TEST(EmulatorAttachment, TheSettingsAreReadAgainWhileTheyTurnThePortOffOrOnceThe
     Press(emulator);
     EXPECT_EQ(emulator.port.settingsSeen.back(), c.seenAfter);
     EXPECT_EQ(emulator.opener.settingsReads, c.seenAfter == c.before ? 1 : 2);
+    EXPECT_EQ(emulator.Access().PortSlot(), c.seenAfter.slot);
   }
+}
+
+// A press the port did not serve is told the slot it was refused on; before
+// the port was needed, and once that emulator has gone, the default one.
+TEST(EmulatorAttachment, TellsTheSlotThePortWasLastAskedOn) {
+  FakeEmulator emulator;
+  emulator.opener.accessDenied = true;
+  emulator.port.fault = PortFault::Off;
+  emulator.opener.portSettings = {true, 30000};
+  EXPECT_EQ(emulator.Access().PortSlot(), kDefaultPortNumber);
+  EXPECT_EQ(Press(emulator).status, PressStatus::AccessDenied);
+  EXPECT_EQ(emulator.Access().PortSlot(), 30000);
+  emulator.Stop();
+  emulator.Elapse(EmulatorAttachment::kPortOnlySearchInterval);
+  EXPECT_EQ(Press(emulator).status, PressStatus::NothingWritten);
+  EXPECT_EQ(emulator.Access().PortSlot(), kDefaultPortNumber);
 }
 
 // What the port learns of the emulator's build holds for one process: the

@@ -35,11 +35,9 @@ std::string AccessDeniedText(PortFault why, uint16_t slot, const std::vector<std
          "not with sudo, or it will not find the port.";
 }
 
-// An emulator that ended meanwhile leaves the settings' defaults.
 std::string AccessTexts::Of(PortFault why) const {
-  const uint32_t processId = FindProcessId(processes_, processes_.EmulatorNames());
-  const PortSettings settings = processId != 0 ? opener_.PortSettingsOf(processId).settings : PortSettings{};
-  return AccessDeniedText(why, settings.slot, PortSocketPaths(runtimeDir_, settings.slot));
+  const uint16_t slot = emulator_.PortSlot();
+  return AccessDeniedText(why, slot, PortSocketPaths(runtimeDir_, slot));
 }
 
 }  // namespace velmorov

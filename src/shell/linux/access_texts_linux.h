@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emulator/console_port.h"
-#include "emulator/emulator_process.h"
-#include "emulator/process_locator.h"
+#include "emulator/emulator_attachment.h"
 
 namespace velmorov {
 
@@ -21,16 +21,14 @@ std::string AccessDeniedText(PortFault why, uint16_t slot, const std::vector<std
 
 class AccessTexts {
  public:
-  AccessTexts(const ProcessSource& processes, const ProcessOpener& opener, std::optional<std::string> runtimeDir)
-      : processes_(processes), opener_(opener), runtimeDir_(std::move(runtimeDir)) {}
+  AccessTexts(EmulatorAttachment& emulator, std::optional<std::string> runtimeDir)
+      : emulator_(emulator), runtimeDir_(std::move(runtimeDir)) {}
 
-  // The message with the slot the emulator's settings give now: the user
-  // may have changed them since the press looked.
+  // The message with the slot the press was refused on.
   std::string Of(PortFault why) const;
 
  private:
-  const ProcessSource& processes_;
-  const ProcessOpener& opener_;
+  EmulatorAttachment& emulator_;
   const std::optional<std::string> runtimeDir_;
 };
 

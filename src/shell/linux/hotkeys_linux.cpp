@@ -19,17 +19,16 @@ Hotkeys::Hotkeys(EmulatorAttachment& emulator, LockTable& locks)
 Hotkeys::~Hotkeys() = default;
 
 void Hotkeys::Suspend() {
-  if (suspended_) return;
-  suspended_ = true;
+  if (keys_.suspended()) return;
   keys_.Suspend();
   WatchCombos();
 }
 
 bool Hotkeys::Resume() {
-  if (!suspended_) return true;
-  suspended_ = false;
+  if (!keys_.suspended()) return true;
+  const bool all = keys_.Resume();
   WatchCombos();
-  return keys_.Resume();
+  return all;
 }
 
 ComboRefusal Hotkeys::SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) {
@@ -49,7 +48,7 @@ void Hotkeys::RecordCombo(Recorded done) {
 
 // Suspended combos stay watched, so that the controllers stay open while the
 // key window is, but fire nothing.
-void Hotkeys::WatchCombos() { pads_.Watch(combos_.Watched(), !suspended_); }
+void Hotkeys::WatchCombos() { pads_.Watch(combos_.Watched(), !keys_.suspended()); }
 
 // A key or combo fired before it was replaced or cleared has an id that no
 // longer names a binding, and does nothing; so does one fired just before
@@ -59,10 +58,10 @@ void Hotkeys::OnEvent(const SDL_UserEvent& event) {
   const int id = static_cast<int>(first);
   switch (event.code) {
     case kKeyFired:
-      if (!suspended_) Fire(keys_.WithId(id));
+      if (!keys_.suspended()) Fire(keys_.WithId(id));
       return;
     case kComboFired:
-      if (!suspended_) Fire(combos_.WithId(id));
+      if (!keys_.suspended()) Fire(combos_.WithId(id));
       return;
     case kComboRecorded: {
       Recorded done = std::exchange(recorded_, nullptr);

@@ -77,7 +77,6 @@ class Hotkeys : public RowTriggers {
   Tones tones_;
   PadWatcher pads_;  // last, so that its thread stops first
   Recorded recorded_;
-  bool suspended_ = false;
   bool padsSeen_ = true;
 };
 

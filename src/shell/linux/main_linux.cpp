@@ -129,8 +129,8 @@ int Run() {
   const ProcProcessSource processes;
   const WatchingProcessOpener opener;
   const std::unique_ptr<ConsolePort> port = OpenConsolePort(RuntimeDir());
-  const AccessTexts accessTexts(processes, opener, RuntimeDir());
   EmulatorAttachment emulator(processes, opener, port.get());
+  const AccessTexts accessTexts(emulator, RuntimeDir());
   LockTable locks;
   // Ends before the attachment and the locks it uses.
   const LockWorker worker(locks, emulator);
