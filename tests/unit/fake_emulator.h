@@ -288,8 +288,11 @@ struct FakeEmulator {
   FakeMemory memory;
   FakeOpener opener{memory, kProcessId};
   FakePort port;
-  EmulatorAttachment::Clock::duration elapsed{};  // added to the steady clock
-  EmulatorAttachment attachment{processes, opener, &port, [this] { return EmulatorAttachment::Clock::now() + elapsed; }};
+  // The attachment's clock stands still but for Elapse, so that no test
+  // depends on how fast the machine runs it.
+  const EmulatorAttachment::Clock::time_point started = EmulatorAttachment::Clock::now();
+  EmulatorAttachment::Clock::duration elapsed{};
+  EmulatorAttachment attachment{processes, opener, &port, [this] { return started + elapsed; }};
 
   FakeEmulator() {
     processes.processes = kProcesses;

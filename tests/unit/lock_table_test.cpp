@@ -292,15 +292,14 @@ TEST_F(LockTableTest, ACycleWritesByTheSerialItsReadsToldAndCountsOnlyWhatLanded
 // frames, the menu and the keys ask the table meanwhile.
 TEST_F(LockTableTest, TheTableAnswersWhileACycleLooksForTheEmulator) {
   Lock(fullHealth);
-  emulator.processes.walkTime = std::chrono::milliseconds(300);
+  emulator.processes.walkTime = std::chrono::seconds(1);
   std::thread cycle([&] { Cycle(); });
   while (!emulator.processes.walking) std::this_thread::yield();
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(locks.IsLocked(fullHealth));
   EXPECT_EQ(locks.Count(), 1u);
-  const auto waited = std::chrono::steady_clock::now() - start;
+  const bool answeredDuringTheWalk = emulator.processes.walking;
   cycle.join();
-  EXPECT_LT(waited, std::chrono::milliseconds(20));
+  EXPECT_TRUE(answeredDuringTheWalk) << "the table waited for the cycle's walk";
   EXPECT_EQ(emulator.memory.Word(kHealth), 256u);
 }
 
