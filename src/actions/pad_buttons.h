@@ -4,6 +4,7 @@
 // have, in the order a combo names them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,11 @@ inline constexpr size_t kJoystickButtons = 32;
 
 // The buttons each pad holds now; nullopt where no pad answers.
 using PadStates = std::array<std::optional<PadButtons>, kPadSlots>;
+
+// Whether any pad answered: a recording that sees none says so.
+inline bool AnyPadSeen(const PadStates& pads) {
+  return std::ranges::any_of(pads, [](const std::optional<PadButtons>& pad) { return pad.has_value(); });
+}
 
 // A trigger of 0 to 255 counts as pressed past 30 and as let go only below
 // 20: one that rests near a single threshold would flip at every reading and

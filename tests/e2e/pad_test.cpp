@@ -4,7 +4,8 @@
 // combo locks and unlocks against the game loop, a single button and another
 // row's combo are refused, a recording gives up after ten seconds, 取消 and
 // 清除 act on the combo as on the key, no combo fires while the key window
-// is open, and with no combo set nobody reads a pad.
+// is open, a recording that sees no pad says so, and with no combo set
+// nobody reads a pad.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ using fake_pad::FakePad;
 constexpr std::wstring_view kRecord = L"录制手柄组合键(&P)";
 constexpr std::wstring_view kNoCombo = L"无";
 constexpr std::wstring_view kHoldButtons = L"请同时按住两到三个手柄键…";
+constexpr std::wstring_view kNoPadSeen = L"未检测到手柄";
 constexpr std::wstring_view kButtonCount = L"手柄组合键需要同时按住两到三个键。";
 constexpr std::wstring_view kComboTaken = L"这个手柄组合键已被其他按钮占用，请换一个。";
 constexpr std::wstring_view kKeyTaken = L"这个热键已被其他程序或其他按钮占用，请换一个。";
@@ -231,6 +233,21 @@ TEST_F(PadTest, ARecordingGivesUpAfterTenSecondsAndCancelAndClearActOnTheCombo) 
   const HWND cleared = OpenHotkeyWindow(trainer, button);
   EXPECT_PRED_FORMAT2(SameText, Text(ComboBox(cleared)), kNoCombo);
   ASSERT_TRUE(ClosedWith(cleared, L"取消"));
+}
+
+// A recording that sees no pad at all says so in place of its prompt, and
+// asks for the buttons once a pad is plugged in.
+TEST_F(PadTest, ARecordingThatSeesNoPadSaysSoInPlaceOfItsPrompt) {
+  FakePad pad;  // every pad unplugged
+  const OptionedStandIn standIn(L"");
+  const Trainer trainer;
+  const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(trainer.Show(Window::Player1P), Row1P(L"满血")));
+  PressDialogButton(dialog, kRecord);
+  EXPECT_TRUE(WaitFor([&] { return Text(ComboBox(dialog)) == kNoPadSeen; })) << Utf8(Text(ComboBox(dialog)));
+  SaveScreenshot(dialog, "HotkeyWindow_noPad");
+  pad.Hold(0, 0);
+  EXPECT_TRUE(WaitFor([&] { return Text(ComboBox(dialog)) == kHoldButtons; })) << "the pad plugged in is not seen";
+  ASSERT_TRUE(ClosedWith(dialog, L"取消"));
 }
 
 // The pad thread sleeps on an event while no combo is set: over ten seconds

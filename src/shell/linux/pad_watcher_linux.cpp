@@ -160,7 +160,7 @@ void PadWatcher::Run() {
     const PadStates pads = controllers.Read();
     if (wakeOnChange_ && pads != before) PushInputEvent(eventType_, kPadChanged, 0);
     before = pads;
-    if (const bool any = std::ranges::any_of(pads, [](const auto& pad) { return pad.has_value(); }); seen != any) {
+    if (const bool any = AnyPadSeen(pads); seen != any) {
       seen = any;
       PushInputEvent(eventType_, kPadsSeen, any);
     }

@@ -31,13 +31,14 @@ void ComboField::Attach(HWND dialog, HWND label, HWND box, HWND button, UINT rec
 
 void ComboField::Show() const {
   if (!combos_.PadsAvailable()) return SetText(box_, kNoPadSupport);
-  if (recording_) return SetText(box_, kHoldButtons);
+  if (recording_) return SetText(box_, padsSeen_ ? kHoldButtons : kNoPadSeen);
   SetText(box_, chosen_ ? ComboName(chosen_) : std::string(kNoCombo));
 }
 
 void ComboField::StartRecording() {
   if (!combos_.PadsAvailable()) return;
   recording_ = true;
+  padsSeen_ = true;
   combos_.Record({dialog_, recorded_});
   Show();
 }
@@ -51,6 +52,10 @@ void ComboField::StopRecording() {
 // A result that comes after the recording was ended here is stale.
 void ComboField::OnRecorded(WPARAM state, LPARAM combo) {
   if (!recording_) return;
+  if (static_cast<Recording>(state) == Recording::Waiting) {
+    padsSeen_ = combo != 0;
+    return Show();
+  }
   recording_ = false;
   Show();
   if (static_cast<Recording>(state) != Recording::Recorded) return;

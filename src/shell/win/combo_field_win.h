@@ -24,7 +24,9 @@ class ComboField {
   void Attach(HWND dialog, HWND label, HWND box, HWND button, UINT recorded);
   void StartRecording();
   // A recording ended: a combo the table refuses is refused in a message
-  // box, and the line keeps the combo it had.
+  // box, and the line keeps the combo it had. Waiting, before, tells
+  // whether any pad is seen: while none is, the line says so in place of
+  // its prompt.
   void OnRecorded(WPARAM state, LPARAM combo);
   // The combo to set at 确定; 0 to clear the row's.
   PadButtons Chosen() const { return chosen_; }
@@ -39,6 +41,7 @@ class ComboField {
   const RowId row_;
   PadButtons chosen_ = 0;  // 0: none
   bool recording_ = false;
+  bool padsSeen_ = true;  // while recording_
   HWND dialog_ = nullptr;
   HWND box_ = nullptr;
   UINT recorded_ = 0;

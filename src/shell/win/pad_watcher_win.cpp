@@ -89,6 +89,7 @@ void PadWatcher::Run() {
   ComboWatcher watcher;
   std::optional<ComboRecorder> recorder;
   unsigned recordingNumber = 0;
+  bool padsSeen = true;  // as the recording's window was last told
   Orders orders;
   for (;;) {
     resolution.Lower();
@@ -104,10 +105,13 @@ void PadWatcher::Run() {
             PostMessageW(fired_.window, fired_.message, static_cast<WPARAM>(id), 0);
           }
         } else {
-          if (!recorder || recordingNumber != orders.recordingNumber) recorder.emplace(Clock::now());
+          if (!recorder || recordingNumber != orders.recordingNumber) {
+            recorder.emplace(Clock::now());
+            padsSeen = true;
+          }
           recordingNumber = orders.recordingNumber;
           watcher.Forget();
-          Record(*recorder, reader.Read(), orders);
+          Record(*recorder, reader.Read(), orders, padsSeen);
         }
       } catch (...) {
       }
@@ -117,8 +121,13 @@ void PadWatcher::Run() {
   }
 }
 
-// Posts the recording's end, once: the window thread's orders forget it.
-void PadWatcher::Record(ComboRecorder& recorder, const PadStates& pads, const Orders& orders) {
+// Posts Waiting whenever whether any pad is seen changes, and the
+// recording's end once: the window thread's orders forget it.
+void PadWatcher::Record(ComboRecorder& recorder, const PadStates& pads, const Orders& orders, bool& padsSeen) {
+  if (const bool any = AnyPadSeen(pads); any != padsSeen) {
+    padsSeen = any;
+    PostMessageW(orders.recording.window, orders.recording.message, static_cast<WPARAM>(Recording::Waiting), any);
+  }
   const RecordingStep step = recorder.Update(pads, DeadlineTimer::Clock::now());
   if (step.state == Recording::Waiting) return;
   EndRecording(orders.recordingNumber);

@@ -40,7 +40,9 @@ class PadWatcher {
   // The combos to watch from now on, in place of the earlier ones.
   void Watch(std::vector<WatchedCombo> combos);
   // Records a combo in place of firing any: posts the Recording it ends
-  // with as wParam and the buttons recorded as lParam, once.
+  // with as wParam and the buttons recorded as lParam, once. Before, it
+  // posts Waiting, with lParam 0 while no pad at all is seen and 1 once one
+  // is again.
   void Record(PadPost done);
   // Ends a recording that has not ended yet, without a post.
   void StopRecording() { Record({}); }
@@ -59,7 +61,7 @@ class PadWatcher {
   static DWORD WINAPI ThreadMain(LPVOID self);
   bool WaitForOrders(Orders& orders);
   void Run();
-  void Record(ComboRecorder& recorder, const PadStates& pads, const Orders& orders);
+  void Record(ComboRecorder& recorder, const PadStates& pads, const Orders& orders, bool& padsSeen);
   template <typename Change>
   void Order(Change change);
   // Brings the pad thread's copy up to date, if the orders changed since.
