@@ -25,8 +25,10 @@ using fake_pad::FakePad;
 constexpr UINT kFired = WM_APP + 7, kRecorded = WM_APP + 8;
 constexpr WORD kBackA = fake_pad::kBack | fake_pad::kA;
 const PadButtons kBackAButtons = FromXInput(kBackA, 0, 0);
-// The first joystick reading loads wine's joystick driver, about a second.
-constexpr auto kFirstReadingPatience = 5s;
+// How long a post may take on a busy machine; the first joystick reading
+// also loads wine's joystick driver, about a second. The figures a player
+// feels are measured in the benchmark.
+constexpr auto kPatience = 5s;
 
 // Kernel and user time of this process, in 100 ns units.
 ULONGLONG OwnCpuTime() {
@@ -66,7 +68,7 @@ class Receiver {
 // next one has begun.
 void AwaitReadings(const FakePad& pad, LONG readings = 2) {
   const LONG before = pad.Reads();
-  const auto end = std::chrono::steady_clock::now() + kFirstReadingPatience;
+  const auto end = std::chrono::steady_clock::now() + kPatience;
   while (pad.Reads() - before < readings && std::chrono::steady_clock::now() < end) Sleep(2);
   ASSERT_GE(pad.Reads() - before, readings) << "the pad thread does not read";
 }
@@ -92,7 +94,7 @@ TEST(PadWatcher, PostsTheComboWhenItsLastButtonGoesDown) {
   watcher.Watch({{5, kBackAButtons}});
   AwaitReadings(pad);
   pad.Hold(0, kBackA);
-  const auto fired = receiver.Next(kFired, 200ms);
+  const auto fired = receiver.Next(kFired, kPatience);
   ASSERT_TRUE(fired);
   EXPECT_EQ(fired->wParam, 5u);
   EXPECT_FALSE(receiver.Next(kFired, 100ms)) << "fired again while held";
@@ -109,7 +111,7 @@ TEST(PadWatcher, ARecordingPostsWhatWasHeldAndFiresNothing) {
   watcher.Record(receiver.Post(kRecorded));
   AwaitReadings(pad, static_cast<LONG>(fake_pad::kPads) + 1);  // what is held at the first counts not
   pad.Hold(0, kBackA);
-  const auto recorded = receiver.Next(kRecorded, kFirstReadingPatience);
+  const auto recorded = receiver.Next(kRecorded, kPatience);
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->wParam, static_cast<WPARAM>(Recording::Recorded));
   EXPECT_EQ(static_cast<PadButtons>(recorded->lParam), kBackAButtons);
@@ -118,7 +120,7 @@ TEST(PadWatcher, ARecordingPostsWhatWasHeldAndFiresNothing) {
   pad.Hold(0, fake_pad::kBack);
   AwaitReadings(pad);
   pad.Hold(0, kBackA);
-  EXPECT_TRUE(receiver.Next(kFired, 200ms)) << "the combo no longer fires after the recording";
+  EXPECT_TRUE(receiver.Next(kFired, kPatience)) << "the combo no longer fires after the recording";
 }
 
 TEST(PadWatcher, ReadsNoPadAndSpendsNoTimeWithNothingToDo) {
