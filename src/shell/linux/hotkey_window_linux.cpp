@@ -190,10 +190,7 @@ void HotkeyWindow::OnEvent(const SDL_Event& event) {
 // and the button that records one.
 void HotkeyWindow::DrawPadBox() {
   PlaceNext(KeyControl::PadBox);
-  std::string text = !padsAvailable_ ? std::string(kNoPadSupport)
-                     : recording_    ? std::string(app_.hotkeys.PadsSeen() ? kHoldButtons : kNoPadSeen)
-                     : combo_        ? ComboName(combo_)
-                                     : std::string(kNoCombo);
+  std::string text = PadLineText({padsAvailable_, recording_, app_.hotkeys.PadsSeen(), combo_});
   ImGui::InputText("##padbox", text.data(), text.size() + 1, ImGuiInputTextFlags_ReadOnly);
   const ImVec2 size = PlaceNext(KeyControl::RecordButton);
   const std::string caption = Shown(KeyControlLayoutOf(KeyControl::RecordButton).caption) + "###record";

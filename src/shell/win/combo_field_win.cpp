@@ -30,9 +30,7 @@ void ComboField::Attach(HWND dialog, HWND label, HWND box, HWND button, UINT rec
 }
 
 void ComboField::Show() const {
-  if (!combos_.PadsAvailable()) return SetText(box_, kNoPadSupport);
-  if (recording_) return SetText(box_, padsSeen_ ? kHoldButtons : kNoPadSeen);
-  SetText(box_, chosen_ ? ComboName(chosen_) : std::string(kNoCombo));
+  SetText(box_, PadLineText({combos_.PadsAvailable(), recording_, padsSeen_, chosen_}));
 }
 
 void ComboField::StartRecording() {
