@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -211,11 +212,13 @@ TrainerEnd RunTrainerToItsEnd(const RuntimeFolder& runtime, const std::vector<st
 
 std::string Trainer::Title() const { return Output("xdotool getwindowname " + std::to_string(window_)); }
 
-std::pair<int, int> Trainer::CentreOf(WindowName window, bool button, int number) {
+int Trainer::Scaled(int coordinate) const { return static_cast<int>(std::lround(static_cast<float>(coordinate) * scale_)); }
+
+std::pair<int, int> Trainer::CentreOf(WindowName window, bool button, int number) const {
   for (const ControlLayout& control : LayoutOf(window).controls) {
     const bool isButton = control.kind == ControlKind::PushButton;
     if (isButton != button || control.number != number || control.kind == ControlKind::Label) continue;
-    return {kLeft + control.left + control.width / 2, kTop + kTitleBar + control.top + control.height / 2};
+    return {Scaled(kLeft + control.left + control.width / 2), Scaled(kTop + kTitleBar + control.top + control.height / 2)};
   }
   throw std::logic_error("no such control");
 }
@@ -251,6 +254,10 @@ void Trainer::TypeInto(WindowName window, int editBox, std::string_view text) co
 }
 
 void Trainer::Key(std::string_view name) const { Run("xdotool key " + std::string(name)); }
+
+void Trainer::Resize(int width, int height) const {
+  Run("xdotool windowsize " + std::to_string(window_) + " " + std::to_string(width) + " " + std::to_string(height));
+}
 
 void Trainer::TakeFocus() const { Run("xdotool windowfocus --sync " + std::to_string(window_)); }
 

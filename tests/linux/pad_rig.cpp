@@ -44,7 +44,7 @@ bool DiffersIn(const Pixels& one, const Pixels& other, Spot from, Spot to) {
 }
 
 void Click(const Trainer& trainer, Spot spot) {
-  trainer.ClickAt(spot.x, spot.y);
+  trainer.ClickAt(trainer.Scaled(spot.x), trainer.Scaled(spot.y));
   trainer.Settled();
 }
 
@@ -53,7 +53,8 @@ void OpenKeyWindow(const Trainer& trainer, int button) {
   trainer.ClickButton(WindowName::Player1P, button, 3);
   trainer.Settled();
   trainer.HoldKey("h");
-  if (!Eventually([&] { return Differs(trainer.Capture(), before, kKeyWindowTitleBar); })) {
+  const Spot titleBar{trainer.Scaled(kKeyWindowTitleBar.x), trainer.Scaled(kKeyWindowTitleBar.y)};
+  if (!Eventually([&] { return Differs(trainer.Capture(), before, titleBar); })) {
     throw std::runtime_error("the key window does not open");
   }
   trainer.Settled();

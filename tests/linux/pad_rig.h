@@ -35,14 +35,16 @@ struct PadRig {
   Trainer trainer;
 };
 
-// A place in the host window at scale 1.
+// A place in the host window at scale 1; Click and OpenKeyWindow put it at
+// the trainer's scale.
 struct Spot {
   int x, y;
 };
 // The key window's controls: it opens at 90, 90, and its client area starts
 // 24 px lower.
 constexpr Spot kPadBox{162, 162}, kPadBoxEnd{358, 186}, kRecord{260, 206}, kLockChoice{172, 263}, kOk{148, 305}, kCancel{236, 305}, kClear{324, 305};
-// The OK button of a one-line message box, in the middle of the host window.
+// The OK button of a one-line message box, in the middle of the host window
+// (at scale 1 only).
 constexpr Spot kMessageOk{640, 427};
 // A place on the key window's title bar that the row menu never covers.
 constexpr Spot kKeyWindowTitleBar{380, 100};

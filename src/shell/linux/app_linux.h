@@ -16,8 +16,6 @@ struct App {
   Front& front;
   // Whether the lock thread runs: without it nothing offers to lock.
   bool locksAvailable;
-  // Pixels per design pixel: 1 at 96 DPI.
-  float scale;
   // The keys and pad combos of the rows.
   Hotkeys& hotkeys;
   // What a press says of an emulator whose port does not serve.

@@ -71,6 +71,7 @@ class HotkeyWindow final : public Layer {
   bool keysAvailable_;
   bool padsAvailable_;
   bool keyBoxFocused_ = true;  // typed keys go to the key box
+  float placedAt_ = 0;  // the scale its place was set at, as a trainer window's
   PressOutcome refusal_;
   bool closed_ = false;
 };
@@ -93,7 +94,7 @@ HotkeyWindow::HotkeyWindow(const App& app, RowId row, WindowUi& ownerUi)
 // the control's size.
 ImVec2 HotkeyWindow::PlaceNext(KeyControl control) const {
   const KeyControlLayout& item = KeyControlLayoutOf(control);
-  const float scale = app_.scale;
+  const float scale = app_.front.Scale();
   ImGui::SetCursorPos(ImVec2(static_cast<float>(item.left) * scale,
                              (kTitleBarHeight + static_cast<float>(item.top)) * scale));
   const ImVec2 size(static_cast<float>(item.width) * scale, static_cast<float>(item.height) * scale);
@@ -101,11 +102,15 @@ ImVec2 HotkeyWindow::PlaceNext(KeyControl control) const {
   return size;
 }
 
+// At its place over the window it serves, and back there when the scale
+// changes.
 void HotkeyWindow::Draw(bool active) {
-  const float scale = app_.scale;
-  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(kLeft + kKeyWindowOffset) * scale,
-                                 static_cast<float>(kTop + kKeyWindowOffset) * scale),
-                          ImGuiCond_Appearing);
+  const float scale = app_.front.Scale();
+  if (placedAt_ != scale) {
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(kLeft + kKeyWindowOffset) * scale,
+                                   static_cast<float>(kTop + kKeyWindowOffset) * scale));
+  }
+  placedAt_ = scale;
   ImGui::SetNextWindowSize(
       ImVec2(static_cast<float>(kKeyWindowWidth) * scale, static_cast<float>(kKeyWindowHeight) * scale));
   if (active && !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) ImGui::SetNextWindowFocus();
@@ -155,7 +160,7 @@ void HotkeyWindow::DrawLine(KeyControl label, bool available, std::invocable aut
 void HotkeyWindow::DrawKeyBox() {
   const ImVec2 size = PlaceNext(KeyControl::KeyBox);
   if (!keysAvailable_) {
-    ImGui::PushTextWrapPos(static_cast<float>(kKeyWindowWidth - kWrapMargin) * app_.scale);
+    ImGui::PushTextWrapPos(static_cast<float>(kKeyWindowWidth - kWrapMargin) * app_.front.Scale());
     ImGui::TextUnformatted(kNoGlobalKeys.data(), kNoGlobalKeys.data() + kNoGlobalKeys.size());
     ImGui::PopTextWrapPos();
     return;

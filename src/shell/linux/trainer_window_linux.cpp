@@ -44,20 +44,21 @@ TrainerWindow::TrainerWindow(const App& app, WindowName name)
     : app_(app), name_(name), title_(LayoutOf(name).title),
       id_(std::string("###") + kWindowIds[static_cast<size_t>(name)]) {
   for (const ControlLayout& item : LayoutOf(name).controls) {
-    controls_.push_back({&item, WithoutCarriageReturns(item.text), std::nullopt, {}});
+    controls_.push_back({&item, WithoutCarriageReturns(item.text), 0, 0, {}});
     if (item.kind == ControlKind::EditBox) boxes_[item.number];
   }
 }
 
 // Opens at the design position, each window afresh, in front of the one
-// under it; a window under another takes no input.
+// under it, and goes back there when the scale changes; a window under
+// another takes no input.
 void TrainerWindow::Draw(bool active) {
   const WindowLayout& layout = LayoutOf(name_);
-  const float scale = app_.scale;
-  ImGui::SetNextWindowPos(ImVec2(kLeft * scale, kTop * scale), ImGuiCond_Appearing);
+  const float scale = app_.front.Scale();
+  if (placedAt_ != scale) ImGui::SetNextWindowPos(ImVec2(kLeft * scale, kTop * scale));
   ImGui::SetNextWindowSize(ImVec2(static_cast<float>(layout.width) * scale, static_cast<float>(layout.height) * scale));
-  if (!appeared_) ImGui::SetNextWindowFocus();
-  appeared_ = true;
+  if (placedAt_ == 0) ImGui::SetNextWindowFocus();
+  placedAt_ = scale;
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                            ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
   if (!active) flags |= ImGuiWindowFlags_NoInputs;
@@ -90,7 +91,7 @@ void TrainerWindow::Draw(bool active) {
 
 void TrainerWindow::DrawControl(Control& control, bool active) {
   const ControlLayout& item = *control.item;
-  const float scale = app_.scale;
+  const float scale = app_.front.Scale();
   ImGui::SetCursorPos(ImVec2(static_cast<float>(item.left) * scale,
                              (kTitleBarHeight + static_cast<float>(item.top)) * scale));
   const ImVec2 size(static_cast<float>(item.width) * scale, static_cast<float>(item.height) * scale);
@@ -109,24 +110,25 @@ void TrainerWindow::DrawControl(Control& control, bool active) {
 void TrainerWindow::DrawButton(Control& control, ImVec2 size, bool active) {
   const ControlLayout& item = *control.item;
   ImFont* font = ImGui::GetFont();
-  if (!control.fittedSize) {
-    const float margin = kTextMargin * app_.scale;
+  if (control.fittedAt != app_.front.Scale()) {
+    control.fittedAt = app_.front.Scale();
+    const float margin = kTextMargin * control.fittedAt;
     const ImVec2 area(size.x - margin, size.y - margin);
     control.fittedSize = FittingSize(font, ImGui::GetFontSize(), control.text, area);
-    control.lines = WrappedLines(font, *control.fittedSize, control.text, area.x);
+    control.lines = WrappedLines(font, control.fittedSize, control.text, area.x);
   }
   const bool pressed = ImGui::Button("##button", size);
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-  DrawCentredLines(*ImGui::GetWindowDrawList(), font, *control.fittedSize, control.lines, min, max,
+  DrawCentredLines(*ImGui::GetWindowDrawList(), font, control.fittedSize, control.lines, min, max,
                    ImGui::GetColorU32(ImGuiCol_Text));
   if (pressed) app_.front.Later([this, button = item.number] { Press(button); });
   const RowId row{name_, item.number};
   const auto action = MemoryActionOf(row.window, row.button);
   if (!action) return;
   if (app_.locks.IsLocked(row)) {
-    const float inset = (1 + kLockFrameWidth / 2) * app_.scale;
+    const float inset = (1 + kLockFrameWidth / 2) * app_.front.Scale();
     ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x + inset, min.y + inset), ImVec2(max.x - inset, max.y - inset),
-                                        kLockFrameColour, 0, 0, kLockFrameWidth * app_.scale);
+                                        kLockFrameColour, 0, 0, kLockFrameWidth * app_.front.Scale());
   }
   if (!active) return;
   if (ImGui::IsItemClicked(ImGuiMouseButton_Right) || HeldLongEnough()) OpenRowMenu(row, *action);
@@ -203,22 +205,28 @@ void TrainerWindow::DrawEditBox(const Control& control, ImVec2 size) {
 }
 
 // Editable, as on Windows; its text wrapped at the box's width at the size
-// that lets it fit, since ImGui's multi-line box does not wrap.
+// that lets it fit, since ImGui's multi-line box does not wrap. It is
+// wrapped once: at another scale the same lines fit, and what the player
+// typed stays.
 void TrainerWindow::DrawInfoBox(Control& control, ImVec2 size) {
   const ControlLayout& item = *control.item;
   ImFont* font = ImGui::GetFont();
-  if (!control.fittedSize) {
-    const float margin = kTextMargin * app_.scale;
+  if (control.fittedAt != app_.front.Scale()) {
+    const bool first = control.fittedAt == 0;
+    control.fittedAt = app_.front.Scale();
+    const float margin = kTextMargin * control.fittedAt;
     const ImVec2 area(size.x - margin - ImGui::GetStyle().FramePadding.x * 2, size.y - margin);
     control.fittedSize = FittingSize(font, ImGui::GetFontSize(), control.text, area);
-    std::string wrapped;
-    for (const std::string& line : WrappedLines(font, *control.fittedSize, control.text, area.x)) {
-      if (!wrapped.empty()) wrapped.push_back('\n');
-      wrapped.append(line);
+    if (first) {
+      std::string wrapped;
+      for (const std::string& line : WrappedLines(font, control.fittedSize, control.text, area.x)) {
+        if (!wrapped.empty()) wrapped.push_back('\n');
+        wrapped.append(line);
+      }
+      boxes_[item.number] = std::move(wrapped);
     }
-    boxes_[item.number] = std::move(wrapped);
   }
-  ImGui::SetWindowFontScale(*control.fittedSize / font->FontSize);
+  ImGui::SetWindowFontScale(control.fittedSize / font->FontSize);
   ImGui::PushStyleColor(ImGuiCol_Text, ToImU32(item.textColour));
   ImGui::PushStyleColor(ImGuiCol_FrameBg, ToImU32(item.background));
   ImGui::InputTextMultiline("##info", &boxes_[item.number], size, ImGuiInputTextFlags_NoHorizontalScroll);
@@ -235,9 +243,9 @@ void TrainerWindow::DrawLabel(const Control& control, ImVec2 size) {
 // Under its box, above every window, until the box changes or the next press.
 void TrainerWindow::DrawHint() const {
   if (!hint_) return;
-  const float padding = 4 * app_.scale;
+  const float padding = 4 * app_.front.Scale();
   const ImVec2 text = ImGui::CalcTextSize(hint_->text.c_str());
-  const ImVec2 min(hintPlace_.x, hintPlace_.y + 2 * app_.scale);
+  const ImVec2 min(hintPlace_.x, hintPlace_.y + 2 * app_.front.Scale());
   const ImVec2 max(min.x + text.x + 2 * padding, min.y + text.y + 2 * padding);
   ImDrawList& draw = *ImGui::GetForegroundDrawList();
   draw.AddRectFilled(min, max, IM_COL32(255, 255, 225, 255));
