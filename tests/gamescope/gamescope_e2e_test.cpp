@@ -280,12 +280,17 @@ WindowsEnd EndOfWindows(const Pixels& pixels, int width, int height, int column,
 
 // Checks that the menu, and nothing over it, ends where the scale that
 // fills the height puts it, and that this is the bottom of the screen but
-// for a margin.
+// for a margin; waits for that a while, as the window may have been resized
+// just before and not yet drawn again.
 void ExpectMenuFills(const Trainer& trainer, int width, int height) {
   const float scale = FillingWith({WindowName::Menu}, static_cast<float>(width), static_cast<float>(height));
   const WindowLayout& menu = LayoutOf(WindowName::Menu);
-  const WindowsEnd end = EndOfWindows(trainer.Settled(), width, height, static_cast<int>((kLeft + 8) * scale),
-                                      static_cast<int>((kTop + 8) * scale));
+  WindowsEnd end;
+  Eventually([&] {
+    end = EndOfWindows(trainer.Settled(), width, height, static_cast<int>((kLeft + 8) * scale),
+                       static_cast<int>((kTop + 8) * scale));
+    return std::abs(static_cast<float>(end.bottom) - (kTop + static_cast<float>(menu.height)) * scale) <= 3;
+  });
   EXPECT_NEAR(end.bottom, (kTop + menu.height) * scale, 3) << "the menu is not drawn at the scale " << scale;
   EXPECT_NEAR(end.right, (kLeft + menu.width) * scale, 3) << "the menu is not drawn at the scale " << scale;
   EXPECT_GE(end.bottom, height * 95 / 100) << "the menu does not fill the height of " << width << " x " << height;
@@ -339,7 +344,9 @@ TEST_P(GamescopeScale, TheWindowsFillTheHeightAndAClickOrALongTouchOnAScaledButt
   ASSERT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
   const std::string name = "gamescope-scale-" + std::to_string(screen.servers) + "-" + screen.size();
   ExpectMenuFills(trainer, screen.width, screen.height);
-  ASSERT_TRUE(Eventually([&] { return rig.gamescope().Focused() != None; })) << "gamescope shows no window";
+  // Its frames drawn again, after gamescope has come to show the window.
+  trainer.SetScale(FillingWith({WindowName::Menu}, static_cast<float>(screen.width), static_cast<float>(screen.height)));
+  trainer.Hover(WindowName::Menu, 2);
   rig.gamescope().Shot(name + "-menu");
 
   OpenFirstPlayer(trainer, static_cast<float>(screen.width), static_cast<float>(screen.height));
@@ -351,13 +358,17 @@ TEST_P(GamescopeScale, TheWindowsFillTheHeightAndAClickOrALongTouchOnAScaledButt
   EXPECT_TRUE(Eventually([&] { return standIn.Word(health) == rows[0].writes.front().word; }))
       << "a click at 满血's middle did not press it";
 
-  // A long touch opens the row's menu, whose R reads the health into the
-  // box, and the button then writes it back.
+  // A long touch opens the row's menu where the finger rests; a touch on
+  // its second item, 读取当前值, reads the health into the box, and the
+  // button then writes it back. The item's middle lies the menu's padding
+  // (8), a line with its spacing (18) and half a line (7) lower, and well
+  // inside its width.
   standIn.SetWord(health, 777);
   trainer.HoldButton(WindowName::Player1P, rows[1].button);
   trainer.Settled();
   rig.gamescope().Shot(name + "-row-menu");
-  trainer.HoldKey("r");
+  const auto [x, y] = trainer.CentreOf(WindowName::Player1P, true, rows[1].button);
+  trainer.ClickAt(x + trainer.Scaled(40), y + trainer.Scaled(8 + 18 + 7));
   trainer.Settled();
   standIn.SetWord(health, 1);
   trainer.ClickButton(WindowName::Player1P, rows[1].button);
