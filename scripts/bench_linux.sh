@@ -18,6 +18,16 @@ private_kib() {
 
 now_ns() { date +%s%N; }
 
+# Five starts of the trainer until its first frame, with the variables
+# given: "median ms median (each: ... ms)".
+first_frames() {
+  frames=""
+  for _ in 1 2 3 4 5; do
+    frames="$frames $(env "$@" "$BUILD_NATIVE/tools/bench_linux/velmorov_first_frame" "$LINUX_TRAINER")"
+  done
+  echo "$(echo "$frames" | tr ' ' '\n' | sort -n | sed -n 3p) ms median (each:$frames ms)"
+}
+
 bench_linux() {
   build_preset native --target velmorov velmorov_standin velmorov_bench_linux velmorov_first_frame \
     velmorov_pad_bench_linux velmorov_fake_sdl_pad
@@ -30,11 +40,10 @@ bench_linux() {
     echo "| measure | figure |"
     echo "|---|---|"
     "$BUILD_NATIVE/tools/bench_linux/velmorov_bench_linux" "$runtime"
-    frames=""
-    for _ in 1 2 3 4 5; do
-      frames="$frames $(XDG_RUNTIME_DIR="$runtime" "$BUILD_NATIVE/tools/bench_linux/velmorov_first_frame" "$LINUX_TRAINER")"
-    done
-    echo "| start until the first frame, software renderer on Xvfb (5 starts) | $(echo "$frames" | tr ' ' '\n' | sort -n | sed -n 3p) ms median (each:$frames ms) |"
+    echo "| start until the first frame, software renderer on Xvfb (5 starts) | $(first_frames XDG_RUNTIME_DIR="$runtime") |"
+    # The window the screen's size and the font drawn at the scale that
+    # fills it, as in the Deck's game mode.
+    echo "| the same with the windows filling the screen, as under gamescope (5 starts) | $(first_frames XDG_RUNTIME_DIR="$runtime" GAMESCOPE_WAYLAND_DISPLAY=gamescope-0) |"
 
     XDG_RUNTIME_DIR="$runtime" "$LINUX_TRAINER" &
     trainer=$!

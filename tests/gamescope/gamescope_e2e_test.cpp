@@ -219,6 +219,7 @@ TEST_P(GamescopeFocus, ThePadIsTheGamesUntilTheTrainerIsBroughtToTheFront) {
 
   OpenKeyWindow(trainer, row.button);
   RecordCombo(trainer, pad, kBack | kB);
+  gamescope.Shot("gamescope-" + std::to_string(GetParam()) + "-key-window");
   Click(trainer, kOk);
   // ImGui's navigation on 满血, shown: a click hides it until the pad moves.
   trainer.ClickButton(WindowName::Player1P, row.button);
