@@ -11,6 +11,7 @@
 #include "shell/key_window_layout.h"
 #include "shell/key_window_texts.h"
 #include "shell/linux/hotkeys_linux.h"
+#include "actions/key_names.h"
 #include "shell/linux/key_codes_linux.h"
 #include "shell/linux/layer_linux.h"
 #include "shell/linux/message_box_linux.h"
@@ -160,7 +161,7 @@ void HotkeyWindow::DrawKeyBox() {
     ImGui::PopTextWrapPos();
     return;
   }
-  const std::string text = (key_ ? KeyText(*key_) : std::string(kNoCombo)) + "###keybox";
+  const std::string text = (key_ ? HotkeyText(*key_) : std::string(kNoCombo)) + "###keybox";
   ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0, 0.5f));
   ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(keyBoxFocused_ ? ImGuiCol_FrameBgActive
                                                                                  : ImGuiCol_FrameBg));

@@ -56,7 +56,7 @@ class Hotkeys : public RowTriggers {
   ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) override;
   ComboRefusal CheckCombo(RowId row, PadButtons combo) const override { return combos_.Check(row, combo); }
   void ClearCombo(RowId row) override;
-  const ComboBinding* ComboOfRow(RowId row) const { return combos_.OfRow(row); }
+  const ComboBinding* ComboOfRow(RowId row) const override { return combos_.OfRow(row); }
   // Records a combo, during which none fires, and tells done how it ended;
   // an empty done stops a recording under way without a word.
   void RecordCombo(Recorded done);

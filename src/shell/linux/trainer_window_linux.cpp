@@ -11,6 +11,7 @@
 #include "actions/button_effect.h"
 #include "shell/linux/caption_linux.h"
 #include "shell/linux/hotkey_window_linux.h"
+#include "actions/key_names.h"
 #include "shell/linux/key_codes_linux.h"
 #include "shell/linux/message_box_linux.h"
 #include "shell/row_commands.h"
@@ -167,7 +168,7 @@ void TrainerWindow::ShowTooltip(RowId row, bool readsBox) const {
   }
   const KeyBinding* key = app_.hotkeys.OfRow(row);
   const ComboBinding* combo = app_.hotkeys.ComboOfRow(row);
-  ImGui::SetTooltip("%s", TooltipOf(readsBox, key ? KeyText(key->key) : "", combo ? ComboName(combo->combo) : "").c_str());
+  ImGui::SetTooltip("%s", TooltipOf(readsBox, key ? HotkeyText(key->key) : "", combo ? ComboName(combo->combo) : "").c_str());
 }
 
 void TrainerWindow::DrawEditBox(const Control& control, ImVec2 size) {

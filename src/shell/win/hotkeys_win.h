@@ -29,6 +29,7 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller>, public 
   PadCombos& combos() { return combos_; }
   const PadCombos& combos() const { return combos_; }
   ComboRefusal CheckCombo(RowId row, PadButtons combo) const override { return combos_.Check(row, combo); }
+  const ComboBinding* ComboOfRow(RowId row) const override { return combos_.OfRow(row); }
   ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) override {
     return combos_.Set(row, combo, action, taken);
   }
