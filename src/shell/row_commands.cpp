@@ -24,7 +24,6 @@ KeySound SwitchLocks(LockTable& locks) {
 }
 
 KeySound FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks) {
-  if (binding.row == kLockSwitchRow) return SwitchLocks(locks);
   const bool unlock = binding.action == KeyAction::ToggleLock && locks.IsLocked(binding.row);
   if (unlock) {
     locks.Unlock(binding.row);

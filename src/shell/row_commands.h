@@ -28,7 +28,8 @@ KeySound SwitchLocks(LockTable& locks);
 // or pad combo was set; shows nothing. A lock is made only where the row can
 // act now: the key writes at once, and a key that could not is heard to fail.
 // A press key of a locked row makes its values the lock's, as a click does.
-// The switch's key or combo runs SwitchLocks.
+// The switch's key and combo are the front's: it runs SwitchLocks and says
+// what it did in one place.
 KeySound FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks);
 
 // Runs the menu's command for the row. Lock locks the row with its boxes'

@@ -60,6 +60,11 @@ class Hotkeys : public RowTriggers {
   // Records a combo, during which none fires, and tells done how it ended;
   // an empty done stops a recording under way without a word.
   void RecordCombo(Recorded done);
+  // The switch of every lock, from its key, its combo or the menu: pauses
+  // the locks or resumes them, with the tone that tells which. The one place
+  // where a pause or a resume happens on this front.
+  void SwitchLocks();
+
   // Whether the trainer's window has the input focus, where the pad may
   // move its focus and press its buttons.
   void Focused(bool focused) { pads_.WakeOnChange(focused); }
