@@ -20,7 +20,7 @@ now_ns() { date +%s%N; }
 
 bench_linux() {
   build_preset native --target velmorov velmorov_standin velmorov_bench_linux velmorov_first_frame \
-    velmorov_pad_bench_linux velmorov_fake_sdl_pad
+    velmorov_pad_bench_linux velmorov_fake_sdl_pad velmorov_kept_every_row
   out="$RESULTS_DIR/results-linux.md"
   runtime=$(mktemp -d)
   "$LINUX_STANDIN" --socket "$runtime/pcsx2.sock" </dev/null &
@@ -30,13 +30,25 @@ bench_linux() {
     echo "| measure | figure |"
     echo "|---|---|"
     "$BUILD_NATIVE/tools/bench_linux/velmorov_bench_linux" "$runtime"
-    frames=""
-    for _ in 1 2 3 4 5; do
-      frames="$frames $(XDG_RUNTIME_DIR="$runtime" "$BUILD_NATIVE/tools/bench_linux/velmorov_first_frame" "$LINUX_TRAINER")"
+    # No kept file, then one with every row and the switch bound (a key and
+    # a combo each): the keys are grabbed and the pads opened before the
+    # first frame.
+    mkdir -p "$runtime/none" "$runtime/full/velmorov"
+    "$BUILD_NATIVE/tools/bench_linux/velmorov_kept_every_row" >"$runtime/full/velmorov/keys.txt"
+    for kept in none full; do
+      frames=""
+      for _ in 1 2 3 4 5; do
+        frames="$frames $(XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/$kept" \
+          "$BUILD_NATIVE/tools/bench_linux/velmorov_first_frame" "$LINUX_TRAINER")"
+      done
+      case $kept in
+        none) what="no kept file" ;;
+        full) what="a kept file of every row bound, $(grep -c '^[^#]' "$runtime/full/velmorov/keys.txt") lines" ;;
+      esac
+      echo "| start until the first frame, software renderer on Xvfb, $what (5 starts) | $(echo "$frames" | tr ' ' '\n' | sort -n | sed -n 3p) ms median (each:$frames ms) |"
     done
-    echo "| start until the first frame, software renderer on Xvfb (5 starts) | $(echo "$frames" | tr ' ' '\n' | sort -n | sed -n 3p) ms median (each:$frames ms) |"
 
-    XDG_RUNTIME_DIR="$runtime" "$LINUX_TRAINER" &
+    XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/none" "$LINUX_TRAINER" &
     trainer=$!
     sleep 3
     menu_kib=$(private_kib "$trainer")

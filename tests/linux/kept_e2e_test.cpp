@@ -6,10 +6,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "../e2e/action_rows.h"
+#include "../e2e/kept_damage.h"
 #include "pad_rig.h"
 #include "shell/startup_check.h"
 
@@ -24,17 +23,6 @@ const uint32_t kA = Button(SDL_CONTROLLER_BUTTON_A), kBack = Button(SDL_CONTROLL
 
 ButtonRow Row1P(const wchar_t* caption) { return e2e::Pick(e2e::PlayerRows(0), {caption}).front(); }
 
-std::string Read(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-void Write(const fs::path& path, std::string_view bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Ends the trainer as the desktop does at log-out.
 void End(Trainer& trainer) {
@@ -69,9 +57,9 @@ TEST(LinuxKept, AKeyAndAComboSetInOneRunFireInTheNextWithoutTheKeyWindow) {
   Click(rig.trainer, kOk);
   End(rig.trainer);
   const fs::path file = config.path() / "velmorov" / "keys.txt";
-  EXPECT_NE(Read(file).find("1p | 满血 | 热键 Ctrl + Shift + F6 | 按一下\n1p | 满血 | 手柄 A + Back | 按一下\n"),
+  EXPECT_NE(e2e::ReadBytes(file).find("1p | 满血 | 热键 Ctrl + Shift + F6 | 按一下\n1p | 满血 | 手柄 A + Back | 按一下\n"),
             std::string::npos)
-      << Read(file);
+      << e2e::ReadBytes(file);
 
   Trainer next(rig.runtime, WithFakePad({"XDG_CONFIG_HOME=" + config.path().string()}, rig.pad));
   OpenFirstPlayerWindow(next);
@@ -86,40 +74,19 @@ TEST(LinuxKept, AKeyAndAComboSetInOneRunFireInTheNextWithoutTheKeyWindow) {
 // Each kind of damage: the trainer starts, a good line works, and every line
 // it could not use is still in the file after the next save.
 TEST(LinuxKept, ADamagedFileLetsTheTrainerStartUseItsGoodLinesAndKeepTheRest) {
-  const std::string good = "1p | 满血 | 热键 Ctrl + Shift + F7 | 按一下\n";
-  const std::string bad =
-      "1p | 满血满血 | 热键 Ctrl + F4 | 按一下\n"
-      "1p | 死亡 | 热键 Ctrl + Shift + F7 | 按一下\n"
-      "1p | 死亡 | 热键 Ctrl + F99 | 按一下\n"
-      "1p | 血量自定义 | 热键 Ctrl + F5 | 按一下 | 编辑框2=abc\n"
-      "1p | 死\xE6 | 热键 Ctrl + F5 | 按一下\n" +
-      std::string("\0\x01\xFF\xFE junk\n", 10);
-  struct Case {
-    const char* name;
-    std::string bytes;
-    bool folder = false;  // keys.txt is a folder
-    bool usable = true;   // the good line is used
-    bool rewritten = true;
-  };
-  const Case cases[] = {
-      {"bad lines among good ones", good + bad},
-      {"empty", "", false, false},
-      {"enormous", good + std::string(300 * 1024, 'x') + "\n", false, true, false},
-      {"a folder", "", true, false, false},
-  };
-  for (const Case& c : cases) {
+  for (const e2e::KeptDamage& c : e2e::KeptDamages()) {
     SCOPED_TRACE(c.name);
     RuntimeFolder config;
     const fs::path file = config.path() / "velmorov" / "keys.txt";
     if (c.folder) {
       fs::create_directories(file);
     } else {
-      Write(file, c.bytes);
+      e2e::WriteBytes(file, c.bytes);
     }
     KeptRig rig(config.path());
     if (c.usable) {
       rig.Damage(kFull);
-      rig.trainer.Key("ctrl+shift+F7");
+      rig.trainer.Key("ctrl+shift+F6");
       EXPECT_TRUE(Eventually([&] { return rig.Written(kFull); })) << "the good line does not work";
     }
     rig.SetKey(kDeath, "ctrl+shift+F8");
@@ -131,10 +98,10 @@ TEST(LinuxKept, ADamagedFileLetsTheTrainerStartUseItsGoodLinesAndKeepTheRest) {
       EXPECT_TRUE(fs::is_directory(file));
       continue;
     }
-    const std::string after = Read(file);
+    const std::string after = e2e::ReadBytes(file);
     if (c.rewritten) {
       EXPECT_NE(after.find(c.bytes), std::string::npos) << "a line was lost:\n" << after;
-      EXPECT_NE(after.find("1p | 死亡 | 热键 Ctrl + Shift + F8 | 按一下\n"), std::string::npos) << after;
+      EXPECT_NE(after.find(e2e::kKeptDeathLine), std::string::npos) << after;
     } else {
       EXPECT_EQ(after, c.bytes) << "a file it could not read whole was written over";
     }
@@ -145,7 +112,7 @@ TEST(LinuxKept, ADamagedFileLetsTheTrainerStartUseItsGoodLinesAndKeepTheRest) {
 // still works and the key window says why on its notice line.
 TEST(LinuxKept, AFolderThatCannotBeMadeLeavesTheKeyWorkingAndTheKeyWindowSaysWhy) {
   RuntimeFolder config;
-  Write(config.path() / "blocker", "not a folder");
+  e2e::WriteBytes(config.path() / "blocker", "not a folder");
   KeptRig rig(config.path() / "blocker");
   OpenKeyWindow(rig.trainer, kFull.button);
   const Pixels quiet = rig.trainer.Settled();
@@ -202,7 +169,7 @@ TEST(LinuxKept, TheSwitchPausesEveryLockAndResumesTheSameLocks) {
   rig.trainer.Key("ctrl+shift+F9");
   EXPECT_TRUE(Eventually([&] { return rig.trainer.Title() == locked; })) << rig.trainer.Title();
   EXPECT_TRUE(Eventually(held, 10s)) << "the locks did not hold again";
-  EXPECT_NE(Read(config.path() / "velmorov" / "keys.txt").find("全部锁定 | 暂停/继续 | 热键 Ctrl + Shift + F9 | 按一下"),
+  EXPECT_NE(e2e::ReadBytes(config.path() / "velmorov" / "keys.txt").find("全部锁定 | 暂停/继续 | 热键 Ctrl + Shift + F9 | 按一下"),
             std::string::npos);
 }
 
