@@ -7,6 +7,7 @@
 
 #include "actions/key_names.h"
 #include "fake_window_ui.h"
+#include "kept_every_row.h"
 #include "shell/row_names.h"
 
 namespace velmorov {
@@ -131,6 +132,15 @@ TEST(KeptFile, SettingARowReplacesItsLinesInPlaceAndKeepsTheRest) {
   fresh.SetSetting("提示", "开");
   EXPECT_EQ(KeptFile::Parse(fresh.Text()).Setting("提示"), "开");
   EXPECT_EQ(KeptFile::Parse(fresh.Text()).NotUnderstood(), 0);
+}
+
+// The benchmark's full file: every row and the switch, a key and a combo
+// each, read back whole.
+TEST(KeptFile, AFileOfEveryRowBoundIsReadBackWhole) {
+  const KeptFile file = KeptFile::Parse(EveryRowBoundFile());
+  EXPECT_EQ(file.NotUnderstood(), 0);
+  EXPECT_EQ(file.Bindings().size(), 2 * NamedRows().size());
+  EXPECT_EQ(file.Text(), EveryRowBoundFile());
 }
 
 TEST(KeyNames, EveryKeyAndComboReadsBackFromItsText) {

@@ -113,6 +113,20 @@ TEST(KeyWindowChoice, AnAcceptedChoiceSetsOrClearsBothTriggers) {
   }
 }
 
+// The switch of every lock writes nothing and reads no box: it takes a key
+// and a combo as a row does, under the same rules.
+TEST(KeyWindowChoice, TheSwitchTakesAKeyAndAComboByTheSameRules) {
+  Start start;
+  EXPECT_FALSE(ApplyKeyWindowChoice(kLockSwitchRow, {kOtherRowsKey, 0, KeyAction::Press}, {}, start.triggers).closes);
+  EXPECT_FALSE(ApplyKeyWindowChoice(kLockSwitchRow, {kNewKey, kTwoButtons, KeyAction::Press}, {}, start.triggers).closes);
+  const KeyWindowVerdict verdict =
+      ApplyKeyWindowChoice(kLockSwitchRow, {kNewKey, 0b101, KeyAction::Press}, {}, start.triggers);
+  EXPECT_TRUE(verdict.closes);
+  ASSERT_TRUE(start.triggers.registrations.OfRow(kLockSwitchRow));
+  EXPECT_EQ(start.triggers.registrations.OfRow(kLockSwitchRow)->key, kNewKey);
+  EXPECT_EQ(start.triggers.combos.OfRow(kLockSwitchRow)->combo, 0b101u);
+}
+
 // A box that holds no number closes the window: its hint shows in the owner,
 // and the row keeps what it had. Clearing needs no number.
 TEST(KeyWindowChoice, ABoxWithoutANumberClosesTheWindowAndSetsNothing) {
