@@ -1,5 +1,7 @@
 #include "shell/row_names.h"
 
+#include <array>
+#include <iterator>
 #include <variant>
 
 #include "actions/button_effect.h"
@@ -26,17 +28,23 @@ std::optional<WindowName> OpenedBy(const ButtonEffect& effect) {
   return std::nullopt;
 }
 
-// The caption of the button that opens the window; the menu is opened by
-// none and holds no writing button.
+// The caption of the button that opens each window, by WindowName; the menu
+// is opened by none and holds no writing button. Found once: every line of
+// the kept file asks.
 std::string_view WindowCaption(WindowName window) {
-  for (const WindowName opener : kWindows) {
-    for (const ControlLayout& control : LayoutOf(opener).controls) {
-      if (control.kind != ControlKind::PushButton) continue;
-      const auto effect = EffectOf(opener, control.number);
-      if (effect && OpenedBy(*effect) == window) return Trimmed(control.text);
+  static const auto captions = [] {
+    std::array<std::string_view, std::size(kWindows)> found{};
+    for (const WindowName opener : kWindows) {
+      for (const ControlLayout& control : LayoutOf(opener).controls) {
+        if (control.kind != ControlKind::PushButton) continue;
+        const auto effect = EffectOf(opener, control.number);
+        const auto opened = effect ? OpenedBy(*effect) : std::nullopt;
+        if (opened) found[static_cast<size_t>(*opened)] = Trimmed(control.text);
+      }
     }
-  }
-  return {};
+    return found;
+  }();
+  return captions[static_cast<size_t>(window)];
 }
 
 }  // namespace

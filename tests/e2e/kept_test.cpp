@@ -154,6 +154,27 @@ TEST_F(KeptTest, AFolderThatCannotBeMadeLeavesTheKeyWorkingAndTheKeyWindowSaysWh
   EXPECT_EQ(ReadBytes(KeptFolder()), "not a folder");
 }
 
+// A kept key another program holds at start is not taken: the key window
+// says so with the usual refusal, and the line stays for the next run.
+TEST_F(KeptTest, AKeptKeyAnotherProgramHoldsAtStartIsToldAndStaysInTheFile) {
+  ASSERT_TRUE(RegisterHotKey(nullptr, 1, kCtrlShiftF6.modifiers, kCtrlShiftF6.virtualKey));
+  WriteBytes(KeptFile(), kKeptGoodLine + "1p | 死亡 | 热键 Ctrl + Shift + F8 | 按一下\n");
+  const OptionedStandIn standIn(L"");
+  {
+    const Trainer trainer;
+    const HWND window = trainer.Show(Window::Player1P);
+    const HWND dialog = OpenHotkeyWindow(trainer, ButtonOf(window, Row1P(L"满血")));
+    EXPECT_EQ(Notice(dialog), L"这个热键已被其他程序或其他按钮占用，请换一个。");
+    ASSERT_TRUE(PressAndWaitUntilClosed(dialog, L"取消"));
+    // Another row's change writes the file; the refused line stays.
+    SetKey(trainer, ButtonOf(window, Row1P(L"死亡")), kCtrlShiftF9, kPressChoice);
+    End(trainer);
+  }
+  UnregisterHotKey(nullptr, 1);
+  EXPECT_NE(ReadBytes(KeptFile()).find(kKeptGoodLine), std::string::npos) << ReadBytes(KeptFile());
+  EXPECT_NE(ReadBytes(KeptFile()).find("1p | 死亡 | 热键 Ctrl + Shift + F9 | 按一下\n"), std::string::npos);
+}
+
 TEST_F(KeptTest, WithoutAKeySetNoFileOrFolderIsMade) {
   const OptionedStandIn standIn(L"");
   {

@@ -33,7 +33,7 @@ struct Rig {
   EmulatorAttachment emulator{processes, opener};
   LockTable locks;
   Hotkeys hotkeys{instance, emulator, locks};
-  KeptStore kept(nullptr);
+  KeptStore kept{nullptr};
   App app{instance, emulator, locks, hotkeys, /*locksAvailable=*/false, kept};
 };
 

@@ -6,6 +6,7 @@
 
 #include "emulator/text_win.h"
 #include "emulator/unique_handle_win.h"
+#include "shell/win/system_library_win.h"
 
 namespace velmorov {
 
@@ -32,12 +33,18 @@ bool Missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERR
 
 }  // namespace
 
+// ole32.dll, for the one CoTaskMemFree the answer is owed, is loaded here
+// only, so that the trainer imports no more DLLs than it did.
 std::unique_ptr<WindowsKeptFolder> WindowsKeptFolder::OfRoamingAppData() {
+  using TaskMemFree = void(WINAPI*)(LPVOID);
+  const SystemLibrary com(L"ole32.dll");
+  const auto taskMemFree = com.Find<TaskMemFree>("CoTaskMemFree");
+  if (!taskMemFree) return nullptr;
   PWSTR path = nullptr;
   const HRESULT found = SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path);
   std::unique_ptr<WindowsKeptFolder> folder;
   if (SUCCEEDED(found)) folder = std::make_unique<WindowsKeptFolder>(std::wstring(path) + kFolderName);
-  CoTaskMemFree(path);  // owed even when the call failed
+  taskMemFree(path);  // owed even when the call failed
   return folder;
 }
 
