@@ -1,7 +1,6 @@
 #include "actions/key_names.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 
 namespace velmorov {
@@ -85,17 +84,13 @@ std::optional<Hotkey> HotkeyFromText(std::string_view text) {
       text.remove_prefix(prefix.size());
     }
   }
-  if (text.starts_with(kUnnamedPrefix) && text.size() > kUnnamedPrefix.size()) {
-    const std::string_view digits = text.substr(kUnnamedPrefix.size());
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), key.virtualKey);
-    if (error != std::errc() || end != digits.data() + digits.size() || key.virtualKey == 0 ||
-        key.virtualKey > 0xFF) {
-      return std::nullopt;
-    }
-    return key;
-  }
+  // Each code's name, "#123" included, so that the one name of a code is
+  // the only text that reads back as it.
   for (uint32_t code = 1; code <= 0xFF; ++code) {
-    if (VirtualKeyName(code) == text) return Hotkey{key.modifiers, code};
+    if (VirtualKeyName(code) == text || (text.starts_with(kUnnamedPrefix) &&
+                                         text.substr(kUnnamedPrefix.size()) == std::to_string(code))) {
+      return Hotkey{key.modifiers, code};
+    }
   }
   return std::nullopt;
 }

@@ -1,8 +1,7 @@
 #include "shell/kept_file.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <utility>
 
 #include "actions/button_effect.h"
 #include "actions/key_names.h"
@@ -62,9 +61,13 @@ std::optional<int> WholeNumber(std::string_view text) {
   return *value;
 }
 
-// "编辑框2=999 编辑框3=1": each box once.
-std::optional<std::map<int, std::string>> BoxValues(std::string_view text) {
-  std::map<int, std::string> boxes;
+// A box's number and the text a line gives it. (Plain vectors here: the
+// Windows program is kept small.)
+using BoxText = std::pair<int, std::string_view>;
+
+// "编辑框2=999 编辑框3=1", by box number, each box once.
+std::optional<std::vector<BoxText>> BoxValues(std::string_view text) {
+  std::vector<BoxText> boxes;
   while (!(text = Trim(text)).empty()) {
     const size_t end = std::min(text.find(' '), text.size());
     const std::string_view item = text.substr(0, end);
@@ -72,16 +75,21 @@ std::optional<std::map<int, std::string>> BoxValues(std::string_view text) {
     const size_t equals = item.find('=');
     if (!item.starts_with(kBoxWord) || equals == std::string_view::npos) return std::nullopt;
     const auto box = WholeNumber(item.substr(kBoxWord.size(), equals - kBoxWord.size()));
-    if (!box || !boxes.emplace(*box, item.substr(equals + 1)).second) return std::nullopt;
+    if (!box || std::ranges::find(boxes, *box, &BoxText::first) != boxes.end()) return std::nullopt;
+    boxes.emplace_back(*box, item.substr(equals + 1));
   }
+  std::ranges::sort(boxes);
   return boxes;
 }
 
-std::set<int> BoxesRead(const MemoryAction& action) {
-  std::set<int> boxes;
+// The boxes the action reads, in order, each once.
+std::vector<int> BoxesRead(const MemoryAction& action) {
+  std::vector<int> boxes;
   for (const MemoryWrite& write : action.Writes()) {
-    if (write.value.kind == ValueKind::EditBoxText) boxes.insert(write.value.editBox);
+    if (write.value.kind == ValueKind::EditBoxText) boxes.push_back(write.value.editBox);
   }
+  std::ranges::sort(boxes);
+  boxes.erase(std::ranges::unique(boxes).begin(), boxes.end());
   return boxes;
 }
 
@@ -92,12 +100,11 @@ std::optional<TakenAction> TakenFrom(RowId row, std::string_view values) {
   if (!boxes) return std::nullopt;
   if (row == kLockSwitchRow) return boxes->empty() ? std::optional(TakenAction{}) : std::nullopt;
   const auto action = MemoryActionOf(row.window, row.button);
-  if (!action) return std::nullopt;
-  std::set<int> named;
-  for (const auto& [box, text] : *boxes) named.insert(box);
-  if (named != BoxesRead(*action)) return std::nullopt;
+  if (!action || !std::ranges::equal(*boxes, BoxesRead(*action), {}, &BoxText::first)) return std::nullopt;
   PressOutcome refusal;
-  return TakeValues(*action, [&](int box) { return boxes->at(box); }, refusal);
+  return TakeValues(
+      *action, [&](int box) { return std::string(std::ranges::find(*boxes, box, &BoxText::first)->second); },
+      refusal);
 }
 
 }  // namespace
@@ -110,11 +117,12 @@ std::string KeptLineOf(const KeptBinding& binding) {
                       : std::string(kComboWord) + ComboText(binding.combo);
   line += std::string(kSeparator) + std::string(binding.action == KeyAction::ToggleLock ? kLockChoice : kPressChoice);
   std::string values;
-  std::set<int> written;
+  std::vector<int> written;
   const MemoryAction& action = binding.taken.action;
   for (size_t i = 0; i < action.count; ++i) {
     const ValueSource& source = action.writes[i].value;
-    if (source.kind != ValueKind::EditBoxText || !written.insert(source.editBox).second) continue;
+    if (source.kind != ValueKind::EditBoxText || std::ranges::find(written, source.editBox) != written.end()) continue;
+    written.push_back(source.editBox);
     if (!values.empty()) values += ' ';
     values += std::string(kBoxWord) + std::to_string(source.editBox) + "=" +
               std::to_string(static_cast<int32_t>(binding.taken.words[i]));

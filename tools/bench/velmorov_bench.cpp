@@ -582,7 +582,7 @@ void TimeThroughThePort(Report& report) {
 }
 
 // Which sections run.
-enum class Sections { Everything, PortOnly, PadOnly };
+enum class Sections { Everything, PortOnly, PadOnly, TrainerOnly };
 
 int Run(const char* resultsPath, Sections sections) {
   if (e2e::AnyEmulatorRunning()) {
@@ -599,10 +599,14 @@ int Run(const char* resultsPath, Sections sections) {
     TimeAgainstFloors(report, standIn);
     TimeCrowds(report, standIn);
     MeasureCpu(report);
+  }
+  const auto runs = [sections](Sections section) { return sections == Sections::Everything || sections == section; };
+  if (runs(Sections::TrainerOnly)) {
+    const e2e::StandIn standIn;  // so that the trainer starts without its usage message
     MeasureTrainer(report);
   }
-  if (sections != Sections::PortOnly) TimeComboFiring(report);
-  if (sections != Sections::PadOnly) {
+  if (runs(Sections::PadOnly)) TimeComboFiring(report);
+  if (runs(Sections::PortOnly)) {
     TimeThroughThePort(report);
     const LockableRow fullHealth = PlayerRow(WindowName::Player1P, "满血");
     TimePortEdges(report, TakenAction{OneWriteRow()}, fullHealth.id, *fullHealth.action);
@@ -619,9 +623,10 @@ int main(int argc, char** argv) {
   try {
     using velmorov::bench::Sections;
     const std::string_view option = argc > 1 ? argv[1] : "";
-    const Sections sections = option == "--port" ? Sections::PortOnly
-                              : option == "--pad" ? Sections::PadOnly
-                                                  : Sections::Everything;
+    const Sections sections = option == "--port"      ? Sections::PortOnly
+                              : option == "--pad"     ? Sections::PadOnly
+                              : option == "--trainer" ? Sections::TrainerOnly
+                                                      : Sections::Everything;
     const int path = sections == Sections::Everything ? 1 : 2;
     return velmorov::bench::Run(argc > path ? argv[path] : "results.md", sections);
   } catch (const std::exception& error) {
