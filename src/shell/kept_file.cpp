@@ -89,7 +89,7 @@ std::vector<int> BoxesRead(const MemoryAction& action) {
     if (write.value.kind == ValueKind::EditBoxText) boxes.push_back(write.value.editBox);
   }
   std::ranges::sort(boxes);
-  boxes.erase(std::ranges::unique(boxes).begin(), boxes.end());
+  boxes.erase(std::unique(boxes.begin(), boxes.end()), boxes.end());
   return boxes;
 }
 
