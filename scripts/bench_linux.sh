@@ -30,7 +30,7 @@ first_frames() {
 
 bench_linux() {
   build_preset native --target velmorov velmorov_standin velmorov_bench_linux velmorov_first_frame \
-    velmorov_pad_bench_linux velmorov_fake_sdl_pad
+    velmorov_pad_bench_linux velmorov_fake_sdl_pad velmorov_kept_every_row
   out="$RESULTS_DIR/results-linux.md"
   runtime=$(mktemp -d)
   "$LINUX_STANDIN" --socket "$runtime/pcsx2.sock" </dev/null &
@@ -40,12 +40,19 @@ bench_linux() {
     echo "| measure | figure |"
     echo "|---|---|"
     "$BUILD_NATIVE/tools/bench_linux/velmorov_bench_linux" "$runtime"
-    echo "| start until the first frame, software renderer on Xvfb (5 starts) | $(first_frames XDG_RUNTIME_DIR="$runtime") |"
+    # No kept file, then one with every row and the switch bound (a key and
+    # a combo each): the keys are grabbed and the pads opened before the
+    # first frame.
+    mkdir -p "$runtime/none" "$runtime/full/velmorov"
+    "$BUILD_NATIVE/tools/bench_linux/velmorov_kept_every_row" >"$runtime/full/velmorov/keys.txt"
+    lines=$(grep -c '^[^#]' "$runtime/full/velmorov/keys.txt")
+    echo "| start until the first frame, software renderer on Xvfb, no kept file (5 starts) | $(first_frames XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/none") |"
+    echo "| the same, a kept file of every row bound, $lines lines (5 starts) | $(first_frames XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/full") |"
     # The window the screen's size and the font drawn at the scale that
     # fills it, as in the Deck's game mode.
-    echo "| the same with the windows filling the screen, as under gamescope (5 starts) | $(first_frames XDG_RUNTIME_DIR="$runtime" GAMESCOPE_WAYLAND_DISPLAY=gamescope-0) |"
+    echo "| the same with no kept file and the windows filling the screen, as under gamescope (5 starts) | $(first_frames XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/none" GAMESCOPE_WAYLAND_DISPLAY=gamescope-0) |"
 
-    XDG_RUNTIME_DIR="$runtime" "$LINUX_TRAINER" &
+    XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/none" "$LINUX_TRAINER" &
     trainer=$!
     sleep 3
     menu_kib=$(private_kib "$trainer")

@@ -42,30 +42,6 @@ constexpr Key kCtrlF6{HOTKEYF_CONTROL, MOD_CONTROL, VK_F6};
 constexpr Key kCtrlShiftF8{HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT, VK_F8};
 constexpr Key kBareA{0, 0, 'A'};
 
-// The key pressed and let go on the keyboard, which sends it to the window
-// in front.
-void SendKey(const Key& key) {
-  std::vector<INPUT> inputs;
-  const auto keyEvent = [&](WORD virtualKey, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = flags;
-    inputs.push_back(input);
-  };
-  const std::pair<UINT, WORD> modifiers[] = {{MOD_CONTROL, VK_CONTROL}, {MOD_SHIFT, VK_SHIFT}, {MOD_ALT, VK_MENU}};
-  for (const auto& [modifier, virtualKey] : modifiers) {
-    if (key.modifiers & modifier) keyEvent(virtualKey, 0);
-  }
-  keyEvent(key.virtualKey, 0);
-  keyEvent(key.virtualKey, KEYEVENTF_KEYUP);
-  for (const auto& [modifier, virtualKey] : modifiers) {
-    if (key.modifiers & modifier) keyEvent(virtualKey, KEYEVENTF_KEYUP);
-  }
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
-}
-
 // The key with the stand-in in front.
 void Fire(const OptionedStandIn& standIn, const Key& key) {
   BringToFront(FindTopLevelWindow(standIn.id(), testing::kStandInClass));

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "emulator/text_win.h"
 #include "remote_window.h"
@@ -28,8 +30,8 @@ HWND ChildWithText(HWND window, std::wstring_view text) {
   throw std::runtime_error("the hotkey window has no control reading " + WideToUtf8(text));
 }
 
-HWND OpenHotkeyWindow(const Trainer& trainer, HWND button) {
-  ChooseFromRowMenu(button, RowMenuItem::SetHotkey);
+HWND OpenHotkeyWindow(const Trainer& trainer, HWND button, RowMenuItem item) {
+  ChooseFromRowMenu(button, item);
   const HWND dialog = WaitFor([&] { return FindTopLevelWindow(trainer.id(), kHotkeyWindowClass); });
   if (!dialog) throw std::runtime_error("no hotkey window opened");
   return dialog;
@@ -79,6 +81,30 @@ void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons) {
   const bool ended = WaitFor([&] { return Text(ComboBox(dialog)) != kHoldButtons; }, kRecordingPatience);
   pad.Hold(0, 0);
   if (!ended) throw std::runtime_error("the recording did not end");
+}
+
+void SendKey(const Key& key) {
+  std::vector<INPUT> inputs;
+  const auto keyEvent = [&](WORD virtualKey, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  };
+  const std::pair<UINT, WORD> modifiers[] = {{MOD_CONTROL, VK_CONTROL}, {MOD_SHIFT, VK_SHIFT}, {MOD_ALT, VK_MENU}};
+  for (const auto& [modifier, virtualKey] : modifiers) {
+    if (key.modifiers & modifier) keyEvent(virtualKey, 0);
+  }
+  keyEvent(key.virtualKey, 0);
+  keyEvent(key.virtualKey, KEYEVENTF_KEYUP);
+  for (const auto& [modifier, virtualKey] : modifiers) {
+    if (key.modifiers & modifier) keyEvent(virtualKey, KEYEVENTF_KEYUP);
+  }
+  if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size()) {
+    throw std::runtime_error("the keyboard takes no input");
+  }
 }
 
 void BringToFront(HWND window) {

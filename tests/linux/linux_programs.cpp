@@ -181,14 +181,22 @@ std::optional<int32_t> StandIn::Lowest(size_t player) const {
   return std::stoi(line);
 }
 
+namespace {
+
+// The runtime folder serves as the trainer's own XDG_CONFIG_HOME too, so that
+// no test reads or writes the keys kept in the home folder; a test may name
+// another.
+std::vector<std::string> TrainerEnvironment(const RuntimeFolder& runtime, const std::vector<std::string>& environment) {
+  std::vector<std::string> changes{"XDG_RUNTIME_DIR=" + runtime.path().string(),
+                                   "XDG_CONFIG_HOME=" + runtime.path().string()};
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  return changes;
+}
+
+}  // namespace
+
 Trainer::Trainer(const RuntimeFolder& runtime, const std::vector<std::string>& environment)
-    : child_({VELMOROV_TRAINER},
-             [&] {
-               std::vector<std::string> changes{"XDG_RUNTIME_DIR=" + runtime.path().string()};
-               changes.insert(changes.end(), environment.begin(), environment.end());
-               return changes;
-             }(),
-             false) {
+    : child_({VELMOROV_TRAINER}, TrainerEnvironment(runtime, environment), false) {
   const std::string found =
       Output("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(child_.id()) + " 2>/dev/null");
   if (found.empty()) throw std::runtime_error("the trainer shows no window");
@@ -197,8 +205,7 @@ Trainer::Trainer(const RuntimeFolder& runtime, const std::vector<std::string>& e
 
 TrainerEnd RunTrainerToItsEnd(const RuntimeFolder& runtime, const std::vector<std::string>& environment,
                               Clock::duration within) {
-  std::vector<std::string> changes{"XDG_RUNTIME_DIR=" + runtime.path().string()};
-  changes.insert(changes.end(), environment.begin(), environment.end());
+  const std::vector<std::string> changes = TrainerEnvironment(runtime, environment);
   // Its stderr through the pipe, its stdout to nowhere.
   Child trainer({"/bin/sh", "-c", "exec \"$0\" 2>&1 >/dev/null", VELMOROV_TRAINER}, changes, true);
   TrainerEnd end{trainer.WaitForExit(within), {}};

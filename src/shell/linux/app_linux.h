@@ -6,6 +6,7 @@
 #include "emulator/emulator_attachment.h"
 #include "shell/linux/access_texts_linux.h"
 #include "shell/linux/front_linux.h"
+#include "shell/kept_store.h"
 #include "shell/linux/hotkeys_linux.h"
 
 namespace velmorov {
@@ -18,6 +19,8 @@ struct App {
   bool locksAvailable;
   // The keys and pad combos of the rows.
   Hotkeys& hotkeys;
+  // The keys and combos kept between runs.
+  KeptStore& kept;
   // What a press says of an emulator whose port does not serve.
   const AccessTexts& accessTexts;
 };

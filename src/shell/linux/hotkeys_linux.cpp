@@ -77,7 +77,11 @@ void Hotkeys::OnEvent(const SDL_UserEvent& event) {
 }
 
 void Hotkeys::Fire(const RowFiring* binding) {
-  if (binding) tones_.Play(FireKey(*binding, emulator_, locks_));
+  if (!binding) return;
+  if (binding->row == kLockSwitchRow) return SwitchLocks();
+  tones_.Play(FireKey(*binding, emulator_, locks_));
 }
+
+void Hotkeys::SwitchLocks() { tones_.Play(velmorov::SwitchLocks(locks_)); }
 
 }  // namespace velmorov

@@ -15,6 +15,7 @@
 #include "shell/linux/front_linux.h"
 #include "shell/linux/gamescope_session_linux.h"
 #include "shell/linux/gui_linux.h"
+#include "shell/linux/kept_folder_linux.h"
 #include "shell/linux/lock_worker_linux.h"
 #include "shell/linux/message_box_linux.h"
 #include "shell/linux/quit_signals_linux.h"
@@ -107,7 +108,11 @@ int Run() {
   Front front(window.get(), gui, fillsScreen);
   front.OnInput(hotkeys.eventType(), [&hotkeys](const SDL_UserEvent& event) { hotkeys.OnEvent(event); });
   front.OnFocus([&hotkeys](bool focused) { hotkeys.Focused(focused); });
-  const App app{emulator, locks, front, worker.Running(), hotkeys, accessTexts};
+  const std::unique_ptr<LinuxKeptFolder> keptFolder = LinuxKeptFolder::FromEnvironment();
+  KeptStore kept(keptFolder.get());
+  // Before the first window: the kept keys fire from the start.
+  kept.Load(hotkeys);
+  const App app{emulator, locks, front, worker.Running(), hotkeys, kept, accessTexts};
   TrainerWindow menu(app, WindowName::Menu);
   // The menu is drawn before the check, whose message box stands over it.
   front.Later([&] { ReportEmulatorAtStartup(menu, processes, app); });

@@ -11,8 +11,10 @@
 #include "actions/button_effect.h"
 #include "shell/linux/caption_linux.h"
 #include "shell/linux/hotkey_window_linux.h"
+#include "actions/key_names.h"
 #include "shell/linux/key_codes_linux.h"
 #include "shell/linux/message_box_linux.h"
+#include "shell/key_window_texts.h"
 #include "shell/row_commands.h"
 #include "shell/title_text.h"
 #include "shell/tooltip_text.h"
@@ -27,8 +29,10 @@ using Seconds = std::chrono::duration<float>;
 constexpr float kTooltipDelay = 0.5f;
 constexpr float kLongTouch = 0.5f;
 
-// Orange, which reads as "held" beside the grey of the buttons.
+// Orange, which reads as "held" beside the grey of the buttons; while the
+// switch pauses the locks, a dark grey that reads as "held, not written".
 constexpr ImU32 kLockFrameColour = IM_COL32(232, 112, 0, 255);
+constexpr ImU32 kPausedFrameColour = IM_COL32(96, 96, 96, 255);
 constexpr float kLockFrameWidth = 2;  // at scale 1
 
 constexpr const char* kWindowIds[] = {"Menu", "Basic", "Chooser", "Skill", "Player1P", "Player2P", "Player3P"};
@@ -63,7 +67,8 @@ void TrainerWindow::Draw(bool active) {
                            ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
   if (!active) flags |= ImGuiWindowFlags_NoInputs;
   bool open = true;
-  const std::string shownTitle = name_ == WindowName::Menu ? TitleWithLockCount(title_, app_.locks.Count()) : title_;
+  const std::string shownTitle =
+      name_ == WindowName::Menu ? TitleWithLockCount(title_, app_.locks.Count(), app_.locks.Paused()) : title_;
   if (name_ == WindowName::Menu) app_.front.SetTitle(shownTitle);
   const std::string label = shownTitle + id_;
   // Controls stand at their client coordinates: no padding inside the
@@ -74,10 +79,7 @@ void TrainerWindow::Draw(bool active) {
   if (shown) {
     for (Control& control : controls_) DrawControl(control, active);
     if (const auto choice = menu_.Draw()) {
-      app_.front.Later([this, choice = *choice] {
-        if (choice.command == RowCommand::SetHotkey) return RunHotkeyWindow(app_, choice.row, *this);
-        RunRowCommand(choice.command, choice.row, app_.emulator, app_.locks, *this);
-      });
+      app_.front.Later([this, choice = *choice] { RunMenuCommand(choice); });
     }
     if (active && name_ != WindowName::Menu && ImGui::IsWindowFocused() && !ImGui::IsAnyItemActive() &&
         !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId) && ImGui::IsKeyPressed(SDL_SCANCODE_ESCAPE)) {
@@ -87,6 +89,16 @@ void TrainerWindow::Draw(bool active) {
   ImGui::End();
   DrawHint();
   if (!open) closed_ = true;
+}
+
+void TrainerWindow::RunMenuCommand(const RowChoice& choice) {
+  switch (choice.command) {
+    case RowCommand::SetHotkey: return RunHotkeyWindow(app_, choice.row, *this);
+    case RowCommand::SetSwitchKey: return RunHotkeyWindow(app_, kLockSwitchRow, *this);
+    case RowCommand::SwitchLocks: return app_.hotkeys.SwitchLocks();
+    case RowCommand::ForgetKeys: return app_.kept.Forget(app_.hotkeys);
+    default: return RunRowCommand(choice.command, choice.row, app_.emulator, app_.locks, *this);
+  }
 }
 
 void TrainerWindow::DrawControl(Control& control, bool active) {
@@ -128,7 +140,8 @@ void TrainerWindow::DrawButton(Control& control, ImVec2 size, bool active) {
   if (app_.locks.IsLocked(row)) {
     const float inset = (1 + kLockFrameWidth / 2) * app_.front.Scale();
     ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x + inset, min.y + inset), ImVec2(max.x - inset, max.y - inset),
-                                        kLockFrameColour, 0, 0, kLockFrameWidth * app_.front.Scale());
+                                        app_.locks.Paused() ? kPausedFrameColour : kLockFrameColour, 0, 0,
+                                        kLockFrameWidth * app_.front.Scale());
   }
   if (!active) return;
   if (ImGui::IsItemClicked(ImGuiMouseButton_Right) || HeldLongEnough()) OpenRowMenu(row, *action);
@@ -139,6 +152,7 @@ void TrainerWindow::OpenRowMenu(RowId row, const MemoryAction& action) {
   std::vector<RowMenuItem> items = RowMenuItems({.locked = app_.locks.IsLocked(row),
                                                  .readsBox = action.ReadsABox(),
                                                  .lockCount = app_.locks.Count(),
+                                                 .paused = app_.locks.Paused(),
                                                  .locksAvailable = app_.locksAvailable});
   hint_.reset();
   menu_.Open(row, std::move(items));
@@ -169,7 +183,10 @@ void TrainerWindow::ShowTooltip(RowId row, bool readsBox) const {
   }
   const KeyBinding* key = app_.hotkeys.OfRow(row);
   const ComboBinding* combo = app_.hotkeys.ComboOfRow(row);
-  ImGui::SetTooltip("%s", TooltipOf(readsBox, key ? KeyText(key->key) : "", combo ? ComboName(combo->combo) : "").c_str());
+  const std::string_view refusal = app_.kept.KeyRefused(row) ? kKeyTaken : std::string_view();
+  ImGui::SetTooltip("%s", TooltipOf(readsBox, key ? HotkeyText(key->key) : "", combo ? ComboName(combo->combo) : "",
+                                    refusal)
+                              .c_str());
 }
 
 void TrainerWindow::DrawEditBox(const Control& control, ImVec2 size) {

@@ -58,6 +58,7 @@ class TrainerWindow final : public Layer, public WindowUi {
   void DrawHint() const;
   bool HeldLongEnough() const;
   void OpenRowMenu(RowId row, const MemoryAction& action);
+  void RunMenuCommand(const RowChoice& choice);
   void ShowTooltip(RowId row, bool readsBox) const;
   void Press(int button);
 
