@@ -6,10 +6,15 @@
 
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "input_event_wait.h"
 #include "xvfb.h"
+// Last: X's macros would clash with the test's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace velmorov {
 namespace {
@@ -85,6 +90,43 @@ TEST_F(GamescopeFocusWatcherTest, ItTellsEachChangeOfWhetherTheRootNamesTheTrain
     }
     focused = step.focused;
   }
+}
+
+// gamescope moves the focus as the player switches, in quick runs: the
+// replies the watcher waits for while it reads the focus may bring the next
+// change with them, and that change must be told as well.
+TEST_F(GamescopeFocusWatcherTest, ItEndsWithTheLastOfQuickChanges) {
+  SetRoot("GAMESCOPE_FOCUS_DISPLAY", AsItems(xvfb_.display()));
+  SetRoot("GAMESCOPE_FOCUSED_WINDOW", std::to_string(kTrainer));
+  const GamescopeFocusWatcher watcher(eventType_, kTrainer, xvfb_.display());
+  ASSERT_EQ(Told(), true);
+
+  Display* const other = XOpenDisplay(xvfb_.display().c_str());
+  ASSERT_NE(other, nullptr);
+  const Atom focused = XInternAtom(other, "GAMESCOPE_FOCUSED_WINDOW", False);
+  const auto focus = [&](bool trainer) {
+    const long window = trainer ? kTrainer : kTrainer + 1;
+    XChangeProperty(other, DefaultRootWindow(other), focused, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&window), 1);
+    XFlush(other);
+  };
+  std::minstd_rand random(32);
+  bool trainers = true;
+  for (int burst = 0; burst < 300 && !HasFailure(); ++burst) {
+    // An odd number of changes, up to 60 µs apart: each run ends on
+    // the other answer.
+    for (int change = 0; change < 3; ++change) {
+      trainers = !trainers;
+      focus(trainers);
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 60));
+    }
+    const bool last = trainers;
+    for (std::optional<bool> now = !last; now != last;) {
+      now = Told();
+      ASSERT_NE(now, std::nullopt) << "burst " << burst << ": the watcher kept the answer before the last change";
+    }
+  }
+  XCloseDisplay(other);
 }
 
 // Not under gamescope, or its root out of reach: the pad stays the game's.

@@ -103,9 +103,14 @@ void GamescopeFocusWatcher::Run() {
       const Atom atom = event.type == PropertyNotify ? event.xproperty.atom : None;
       changed |= atom == focusedWindowAtom_ || atom == focusDisplayAtom_;
     }
-    if (changed && Focused() != focused) {
-      focused = !focused;
-      PushInputEvent(eventType_, kPadFocus, focused ? 1 : 0);
+    if (changed) {
+      if (Focused() != focused) {
+        focused = !focused;
+        PushInputEvent(eventType_, kPadFocus, focused ? 1 : 0);
+      }
+      // While Xlib waited for the properties' replies it may have read the
+      // next change into its queue, which the socket no longer holds.
+      continue;
     }
     if (poll(waits, 2, -1) < 0) continue;
     if (waits[1].revents & POLLIN) return;
