@@ -57,8 +57,8 @@ class EmulatorAttachment {
   static constexpr auto kPortOnlySearchInterval = std::chrono::seconds(1);
 
   // The emulator applies its port's settings as the user changes them, and
-  // writes its settings file then: while the port serves, the file is looked
-  // at again at most this often.
+  // writes its settings file then: the file is looked at again at most this
+  // often.
   static constexpr auto kSettingsCheckInterval = std::chrono::seconds(1);
 
   // port may be null: no port to fall back on.
@@ -101,6 +101,7 @@ class EmulatorAttachment {
   Found Locate();
   Found ThroughPort(ConsoleStatus otherwise);
   bool SettingsMayHaveChanged();
+  void NotePortServed(uint64_t emulator, PortFault fault);
   Found Direct(uint64_t hostBase) const;
   ConsoleAccess Finish(const Found& found, Clock::duration portLimit);
 
@@ -122,6 +123,7 @@ class EmulatorAttachment {
   std::optional<Clock::time_point> legacyMissingAt_;
   std::optional<PortSettingsFile> portSettings_;  // of the emulator found last, once its port was needed
   Clock::time_point settingsCheckedAt_{};
+  bool portRefused_ = false;  // the port those settings name did not serve when last asked
   // An emulator that may not even be watched, served by its port: it is
   // taken to run until then.
   std::optional<Clock::time_point> portOnlyUntil_;
