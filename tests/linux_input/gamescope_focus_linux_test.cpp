@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -30,8 +33,11 @@ std::string AsItems(const std::string& server) {
   return std::to_string(first) + ",0,21";
 }
 
-void SetRoot(const std::string& property, const std::string& items) {
-  ASSERT_EQ(std::system(("xprop -root -f " + property + " 32c -set " + property + " " + items).c_str()), 0);
+// On the server named in DISPLAY unless another is given.
+void SetRoot(const std::string& property, const std::string& items, const std::string& server = "") {
+  const std::string display = server.empty() ? "" : " -display " + server;
+  ASSERT_EQ(std::system(("xprop" + display + " -root -f " + property + " 32c -set " + property + " " + items).c_str()),
+            0);
 }
 
 void RemoveFromRoot(const std::string& property) {
@@ -127,6 +133,27 @@ TEST_F(GamescopeFocusWatcherTest, ItEndsWithTheLastOfQuickChanges) {
     }
   }
   XCloseDisplay(other);
+}
+
+// A game Steam starts runs on a server of its own, where gamescope names its
+// first server nowhere: it is the Xwayland of the trainer's session. Once
+// that server goes away the pad is the game's, and the trainer runs on.
+TEST_F(GamescopeFocusWatcherTest, TheRootIsFoundOnTheSessionsXwaylandWhichMayGoAway) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("velmorov-xwayland-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink("/usr/bin/Xvfb", folder / "Xwayland");
+  std::optional<Xvfb> first(std::in_place, (folder / "Xwayland").string());
+  setenv("DISPLAY", xvfb_.display().c_str(), 1);
+  SetRoot("GAMESCOPE_FOCUS_DISPLAY", AsItems(xvfb_.display()), first->display());
+  SetRoot("GAMESCOPE_FOCUSED_WINDOW", std::to_string(kTrainer), first->display());
+
+  const GamescopeFocusWatcher watcher(eventType_, kTrainer, xvfb_.display());
+  EXPECT_EQ(Told(), true) << "the root on " << first->display();
+  first.reset();
+  setenv("DISPLAY", xvfb_.display().c_str(), 1);
+  EXPECT_EQ(Told(), false) << "the server gone";
+  std::filesystem::remove_all(folder);
 }
 
 // Not under gamescope, or its root out of reach: the pad stays the game's.
