@@ -8,10 +8,10 @@ namespace velmorov {
 
 namespace {
 
-ConsoleAccess Without(ConsoleStatus status) { return {status, std::nullopt, PortFault::None}; }
+ConsoleAccess Without(ConsoleStatus status) { return {status, std::nullopt, {}}; }
 
 ConsoleAccess Ready(std::shared_ptr<const ConsoleRoute> route) {
-  return {ConsoleStatus::Ready, ConsoleMemory(std::move(route)), PortFault::None};
+  return {ConsoleStatus::Ready, ConsoleMemory(std::move(route)), {}};
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ ConsoleAccess EmulatorAttachment::Finish(const Found& found, Clock::duration por
   if (!found.port) return found.access;
   PortAccess port = port_->Open(*found.port, portLimit);
   NotePortServed(found.port->emulator, port.fault);
-  if (!port.route) return {found.access.status, std::nullopt, port.fault};
+  if (!port.route) return {found.access.status, std::nullopt, {port.fault, found.port->settings.slot}};
   return Ready(std::move(port.route));
 }
 
@@ -54,11 +54,6 @@ void EmulatorAttachment::NotePortServed(uint64_t emulator, PortFault fault) {
   if (fault == PortFault::Busy) return;
   const std::lock_guard hold(mutex_);
   if (emulator == emulator_) portRefused_ = fault != PortFault::None;
-}
-
-uint16_t EmulatorAttachment::PortSlot() {
-  const std::lock_guard hold(mutex_);
-  return portSettings_ ? portSettings_->settings.slot : PortSettings{}.slot;
 }
 
 // The wait that tells whether a process runs costs about as much as a write,

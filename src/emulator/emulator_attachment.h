@@ -34,8 +34,8 @@ enum class ConsoleStatus : uint8_t {
 struct ConsoleAccess {
   ConsoleStatus status = ConsoleStatus::NotRunning;
   std::optional<ConsoleMemory> console;  // with Ready
-  // Where the port would have served but did not: why.
-  PortFault port = PortFault::None;
+  // Where the port would have served but did not: why, and on which slot.
+  PortRefusal port{};
 };
 
 enum class Search : uint8_t {
@@ -81,11 +81,6 @@ class EmulatorAttachment {
   // then on: a press that meets a refused emulator tells the user why once,
   // however many presses, locks or keys met it before or after.
   bool FirstDenialNotice(PortFault why);
-
-  // The port's slot as the emulator's settings gave it when its port was
-  // last needed, which is where a press the port did not serve was refused;
-  // the default slot once that emulator has gone.
-  uint16_t PortSlot();
 
  private:
   // What the process tells, and whether the port may serve where it fails,

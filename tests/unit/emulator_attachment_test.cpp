@@ -211,24 +211,26 @@ TEST(EmulatorAttachment, TheSettingsAreReadAgainWhileThePortDoesNotServeOrOnceTh
     Press(emulator);
     EXPECT_EQ(emulator.port.settingsSeen.back(), c.seenAfter);
     EXPECT_EQ(emulator.opener.settingsReads, c.reads);
-    EXPECT_EQ(emulator.Access().PortSlot(), c.seenAfter.slot);
   }
 }
 
-// A press the port did not serve is told the slot it was refused on; before
-// the port was needed, and once that emulator has gone, the default one.
-TEST(EmulatorAttachment, TellsTheSlotThePortWasLastAskedOn) {
+// A press the port did not serve carries why and the slot it was refused
+// on, whatever the settings say by the time the user is told.
+TEST(EmulatorAttachment, ARefusalCarriesTheSlotThePortWasAskedOn) {
   FakeEmulator emulator;
   emulator.opener.accessDenied = true;
-  emulator.port.fault = PortFault::Off;
+  emulator.port.fault = PortFault::Silent;
   emulator.opener.portSettings = {true, 30000};
-  EXPECT_EQ(emulator.Access().PortSlot(), kDefaultPortNumber);
-  EXPECT_EQ(Press(emulator).status, PressStatus::AccessDenied);
-  EXPECT_EQ(emulator.Access().PortSlot(), 30000);
+  const PressOutcome refused = Press(emulator);
+  EXPECT_EQ(refused.status, PressStatus::AccessDenied);
+  EXPECT_EQ(refused.port, (PortRefusal{PortFault::Silent, 30000}));
+  emulator.opener.portSettings = {true, 30001};
+  emulator.opener.settingsStamp = FileStamp{2, 64, 1, 1};
+  emulator.Elapse(EmulatorAttachment::kSettingsCheckInterval);
+  EXPECT_EQ(Press(emulator).port, (PortRefusal{PortFault::Silent, 30001}));
   emulator.Stop();
   emulator.Elapse(EmulatorAttachment::kPortOnlySearchInterval);
-  EXPECT_EQ(Press(emulator).status, PressStatus::NothingWritten);
-  EXPECT_EQ(emulator.Access().PortSlot(), kDefaultPortNumber);
+  EXPECT_EQ(Press(emulator), (PressOutcome{PressStatus::NothingWritten})) << "nothing to refuse without an emulator";
 }
 
 // What the port learns of the emulator's build holds for one process: the
