@@ -15,12 +15,21 @@ namespace velmorov {
 // Why the port does not serve, as far as the trainer can tell.
 enum class PortFault : uint8_t {
   None,  // it serves
-  Off,   // the emulator's settings turn it off, or nothing listens on its slot
-  Held,  // it takes a connection but does not answer in time, or its queue
-         // of connections is full: another tool holds it (the emulator
-         // serves one client at a time), or the emulator is busy
-  Busy,  // another thread of the trainer had the connection all the while:
-         // the lock thread waits longer on a slow emulator than a press may
+  Off,     // the emulator's settings turn it off, or nothing listens on its slot
+  Silent,  // it took the connection but did not answer in time: the emulator
+           // is busy (booting a disc), or another tool holds the port (the
+           // emulator serves one client at a time)
+  Held,    // its queue of connections is full: other programs hold the port
+  Busy,    // another thread of the trainer had the connection all the while:
+           // the lock thread waits longer on a slow emulator than a press may
+};
+
+// Why the port refused a use, and the slot it was asked on.
+struct PortRefusal {
+  PortFault fault = PortFault::None;
+  uint16_t slot = kDefaultPortNumber;
+
+  bool operator==(const PortRefusal&) const = default;
 };
 
 // The port of one emulator process, as the attachment found it and read its

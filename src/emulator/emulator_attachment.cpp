@@ -8,10 +8,10 @@ namespace velmorov {
 
 namespace {
 
-ConsoleAccess Without(ConsoleStatus status) { return {status, std::nullopt, PortFault::None}; }
+ConsoleAccess Without(ConsoleStatus status) { return {status, std::nullopt, {}}; }
 
 ConsoleAccess Ready(std::shared_ptr<const ConsoleRoute> route) {
-  return {ConsoleStatus::Ready, ConsoleMemory(std::move(route)), PortFault::None};
+  return {ConsoleStatus::Ready, ConsoleMemory(std::move(route)), {}};
 }
 
 }  // namespace
@@ -39,7 +39,8 @@ std::optional<ConsoleAccess> EmulatorAttachment::Renewed(Search search, Clock::d
 ConsoleAccess EmulatorAttachment::Finish(const Found& found, Clock::duration portLimit) {
   if (!found.port) return found.access;
   PortAccess port = port_->Open(*found.port, portLimit);
-  if (!port.route) return {found.access.status, std::nullopt, port.fault};
+  NotePortServed(found.port->emulator, port.fault);
+  if (!port.route) return {found.access.status, std::nullopt, {port.fault, found.port->settings.slot}};
   return Ready(std::move(port.route));
 }
 
@@ -48,9 +49,11 @@ bool EmulatorAttachment::FirstDenialNotice(PortFault why) {
   return !std::exchange(denialNoticed_[static_cast<size_t>(why)], true);
 }
 
-uint16_t EmulatorAttachment::PortSlot() {
+// Busy tells nothing of the port: the trainer's own lock thread had it.
+void EmulatorAttachment::NotePortServed(uint64_t emulator, PortFault fault) {
+  if (fault == PortFault::Busy) return;
   const std::lock_guard hold(mutex_);
-  return portSettings_ ? portSettings_->settings.slot : PortSettings{}.slot;
+  if (emulator == emulator_) portRefused_ = fault != PortFault::None;
 }
 
 // The wait that tells whether a process runs costs about as much as a write,
@@ -71,6 +74,7 @@ void EmulatorAttachment::Meet(uint32_t processId) {
   if (processId == processId_) return;
   processId_ = processId;
   portSettings_.reset();
+  portRefused_ = false;
   ++emulator_;
 }
 
@@ -151,13 +155,16 @@ EmulatorAttachment::Found EmulatorAttachment::ThroughPort(ConsoleStatus otherwis
 }
 
 // A user told to turn the port on does so in the running emulator, which
-// serves at once: while the file says the port is off, or once it has
-// changed, it is read again.
+// serves at once: while the file says the port is off, once it has changed,
+// or while the port it names does not serve, it is read again. A change the
+// stamp misses (within one tick of the file's time, same size, same file)
+// then shows as a port that stopped serving.
 bool EmulatorAttachment::SettingsMayHaveChanged() {
   const Clock::time_point now = now_();
   if (now - settingsCheckedAt_ < kSettingsCheckInterval) return false;
   settingsCheckedAt_ = now;
-  return !portSettings_->settings.enabled || opener_.PortSettingsModified(processId_) != portSettings_->modified;
+  return !portSettings_->settings.enabled || portRefused_ ||
+         opener_.PortSettingsStamp(processId_) != portSettings_->stamp;
 }
 
 EmulatorAttachment::Found EmulatorAttachment::Direct(uint64_t hostBase) const {

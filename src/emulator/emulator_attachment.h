@@ -34,8 +34,8 @@ enum class ConsoleStatus : uint8_t {
 struct ConsoleAccess {
   ConsoleStatus status = ConsoleStatus::NotRunning;
   std::optional<ConsoleMemory> console;  // with Ready
-  // Where the port would have served but did not: why.
-  PortFault port = PortFault::None;
+  // Where the port would have served but did not: why, and on which slot.
+  PortRefusal port{};
 };
 
 enum class Search : uint8_t {
@@ -57,8 +57,8 @@ class EmulatorAttachment {
   static constexpr auto kPortOnlySearchInterval = std::chrono::seconds(1);
 
   // The emulator applies its port's settings as the user changes them, and
-  // writes its settings file then: while the port serves, the file is looked
-  // at again at most this often.
+  // writes its settings file then: the file is looked at again at most this
+  // often.
   static constexpr auto kSettingsCheckInterval = std::chrono::seconds(1);
 
   // port may be null: no port to fall back on.
@@ -82,11 +82,6 @@ class EmulatorAttachment {
   // however many presses, locks or keys met it before or after.
   bool FirstDenialNotice(PortFault why);
 
-  // The port's slot as the emulator's settings gave it when its port was
-  // last needed, which is where a press the port did not serve was refused;
-  // the default slot once that emulator has gone.
-  uint16_t PortSlot();
-
  private:
   // What the process tells, and whether the port may serve where it fails,
   // as the emulator's settings give it.
@@ -101,6 +96,7 @@ class EmulatorAttachment {
   Found Locate();
   Found ThroughPort(ConsoleStatus otherwise);
   bool SettingsMayHaveChanged();
+  void NotePortServed(uint64_t emulator, PortFault fault);
   Found Direct(uint64_t hostBase) const;
   ConsoleAccess Finish(const Found& found, Clock::duration portLimit);
 
@@ -122,6 +118,7 @@ class EmulatorAttachment {
   std::optional<Clock::time_point> legacyMissingAt_;
   std::optional<PortSettingsFile> portSettings_;  // of the emulator found last, once its port was needed
   Clock::time_point settingsCheckedAt_{};
+  bool portRefused_ = false;  // the port those settings name did not serve when last asked
   // An emulator that may not even be watched, served by its port: it is
   // taken to run until then.
   std::optional<Clock::time_point> portOnlyUntil_;

@@ -42,8 +42,8 @@ class ProcessOpener {
   // What the emulator's own settings say of its IPC port; its defaults when
   // they cannot be read. Asked also of a process that may not be opened.
   virtual PortSettingsFile PortSettingsOf(uint32_t processId) const = 0;
-  // When the file PortSettingsOf reads was last changed, without reading it.
-  virtual std::optional<int64_t> PortSettingsModified(uint32_t processId) const = 0;
+  // The stamp of the file PortSettingsOf reads, without reading it.
+  virtual std::optional<FileStamp> PortSettingsStamp(uint32_t processId) const = 0;
 };
 
 // The little-endian word at address; nullopt when it cannot be read.

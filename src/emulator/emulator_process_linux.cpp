@@ -43,11 +43,13 @@ std::optional<std::string> SettingsFile(uint32_t processId) {
   return *folder + "/" + std::string(kSettingsFolder) + "/" + std::string(kSettingsFileName);
 }
 
-// In nanoseconds.
-std::optional<int64_t> Modified(const std::string& path) {
+// The time in nanoseconds; the inode tells an atomic save.
+std::optional<FileStamp> Stamp(const std::string& path) {
   struct stat info{};
   if (stat(path.c_str(), &info) != 0) return std::nullopt;
-  return int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+  return FileStamp{int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec,
+                   static_cast<uint64_t>(info.st_size), static_cast<uint64_t>(info.st_dev),
+                   static_cast<uint64_t>(info.st_ino)};
 }
 
 // With C's stdio, as the streams of C++ would bring their locales into the
@@ -83,14 +85,14 @@ class WatchedProcess final : public EmulatorProcess {
 PortSettingsFile WatchingProcessOpener::PortSettingsOf(uint32_t processId) const {
   const std::optional<std::string> path = SettingsFile(processId);
   if (!path) return {};
-  const std::optional<int64_t> modified = Modified(*path);
+  const std::optional<FileStamp> stamp = Stamp(*path);
   const std::optional<std::string> text = ReadSmallFile(*path);
-  return {text ? ReadPortSettings(*text) : PortSettings{}, modified};
+  return {text ? ReadPortSettings(*text) : PortSettings{}, stamp};
 }
 
-std::optional<int64_t> WatchingProcessOpener::PortSettingsModified(uint32_t processId) const {
+std::optional<FileStamp> WatchingProcessOpener::PortSettingsStamp(uint32_t processId) const {
   const std::optional<std::string> path = SettingsFile(processId);
-  return path ? Modified(*path) : std::nullopt;
+  return path ? Stamp(*path) : std::nullopt;
 }
 
 OpenedProcess WatchingProcessOpener::Open(uint32_t processId) const {

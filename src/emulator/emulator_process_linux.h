@@ -16,7 +16,7 @@ class WatchingProcessOpener final : public ProcessOpener {
   // Flatpak's inside its sandbox's folder, the native build's (its AppImage
   // too) under $XDG_CONFIG_HOME or ~/.config.
   PortSettingsFile PortSettingsOf(uint32_t processId) const override;
-  std::optional<int64_t> PortSettingsModified(uint32_t processId) const override;
+  std::optional<FileStamp> PortSettingsStamp(uint32_t processId) const override;
 };
 
 }  // namespace velmorov

@@ -85,8 +85,8 @@ PortSettingsFile WindowsProcessOpener::PortSettingsOf(uint32_t processId) const 
   return ReadEmulatorPortSettings(processId);
 }
 
-std::optional<int64_t> WindowsProcessOpener::PortSettingsModified(uint32_t processId) const {
-  return EmulatorPortSettingsModified(processId);
+std::optional<FileStamp> WindowsProcessOpener::PortSettingsStamp(uint32_t processId) const {
+  return EmulatorPortSettingsStamp(processId);
 }
 
 }  // namespace velmorov

@@ -10,7 +10,7 @@ class WindowsProcessOpener final : public ProcessOpener {
  public:
   OpenedProcess Open(uint32_t processId) const override;
   PortSettingsFile PortSettingsOf(uint32_t processId) const override;
-  std::optional<int64_t> PortSettingsModified(uint32_t processId) const override;
+  std::optional<FileStamp> PortSettingsStamp(uint32_t processId) const override;
 };
 
 }  // namespace velmorov

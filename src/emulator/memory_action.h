@@ -84,7 +84,7 @@ struct PressOutcome {
   PressStatus status = PressStatus::NothingWritten;
   int editBox = 0;              // with BadValue: the box to correct
   bool acceptsDecimal = false;  // with BadValue: whether a decimal would do
-  PortFault port = PortFault::None;  // with AccessDenied: why the port did not serve
+  PortRefusal port{};  // with AccessDenied: why the port did not serve, and on which slot
 
   bool operator==(const PressOutcome&) const = default;
 };

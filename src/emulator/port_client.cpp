@@ -136,7 +136,7 @@ PortFault PortClient::Connected(Clock::time_point deadline) {
     const Transferred answer = Transfer(*made.connection, status, deadline);
     // Any whole reply will do, a failure included: builds before Status
     // existed fail it.
-    if (!answer.reply) return Failed(answer.io == PortIo::Ended ? PortFault::Off : PortFault::Held);
+    if (!answer.reply) return Failed(answer.io == PortIo::Ended ? PortFault::Off : PortFault::Silent);
     replies_ = 1;
     build_.StatusAnswered(answer.reply->ok);
   }
@@ -165,7 +165,7 @@ std::optional<PortReply> PortClient::Ask(const PortRequest& request, Clock::time
     if (answer.io == PortIo::Late) {
       connection_.reset();
     } else {
-      Failed(PortFault::Held);
+      Failed(PortFault::Silent);
     }
     return std::nullopt;
   }

@@ -29,12 +29,22 @@ inline constexpr std::array<std::string_view, 2> kPortableMarkers = {"portable.i
 // A settings file longer than this is no settings file of the emulator's.
 inline constexpr size_t kLongestSettingsFile = 1u << 20;
 
+// What tells one version of the file from the next without reading it.
+// The time alone does not: FAT32 keeps it in steps of 2 s, and two saves
+// can fall within one tick of the clock; an atomic save replaces the file.
+struct FileStamp {
+  int64_t modified = 0;  // in the platform's own units
+  uint64_t size = 0;
+  uint64_t volume = 0, file = 0;  // the file's identity: device and inode, or volume and file index
+
+  bool operator==(const FileStamp&) const = default;
+};
+
 // The port's settings as the file gave them when it was read.
 struct PortSettingsFile {
   PortSettings settings;  // the port's defaults when the file cannot be read
-  // When the file was last changed, in the platform's own units, taken
-  // before it was read; nullopt without a file.
-  std::optional<int64_t> modified;
+  // The file as it was before it was read; nullopt without a file.
+  std::optional<FileStamp> stamp;
 
   bool operator==(const PortSettingsFile&) const = default;
 };

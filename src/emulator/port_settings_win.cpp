@@ -47,11 +47,19 @@ bool FileExists(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The last write, in 100 ns units since 1601.
-std::optional<int64_t> Modified(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  return static_cast<int64_t>(uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime);
+uint64_t Joined(DWORD high, DWORD low) { return uint64_t{high} << 32 | low; }
+
+// The last write in 100 ns units since 1601, the size, and the file index on
+// its volume, which an atomic save changes. Opening for no access reads
+// only the attributes, and is granted while the emulator writes the file.
+std::optional<FileStamp> Stamp(const std::wstring& path) {
+  const UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+  return FileStamp{static_cast<int64_t>(Joined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)),
+                   Joined(info.nFileSizeHigh, info.nFileSizeLow), info.dwVolumeSerialNumber,
+                   Joined(info.nFileIndexHigh, info.nFileIndexLow)};
 }
 
 // The whole file, shared with the emulator, which may write it meanwhile.
@@ -87,14 +95,14 @@ std::optional<std::wstring> SettingsFile(uint32_t processId) {
 PortSettingsFile ReadEmulatorPortSettings(uint32_t processId) {
   const std::optional<std::wstring> path = SettingsFile(processId);
   if (!path) return {};
-  const std::optional<int64_t> modified = Modified(*path);
+  const std::optional<FileStamp> stamp = Stamp(*path);
   const std::optional<std::string> text = ReadSmallFile(*path);
-  return {text ? ReadPortSettings(*text) : PortSettings{}, modified};
+  return {text ? ReadPortSettings(*text) : PortSettings{}, stamp};
 }
 
-std::optional<int64_t> EmulatorPortSettingsModified(uint32_t processId) {
+std::optional<FileStamp> EmulatorPortSettingsStamp(uint32_t processId) {
   const std::optional<std::wstring> path = SettingsFile(processId);
-  return path ? Modified(*path) : std::nullopt;
+  return path ? Stamp(*path) : std::nullopt;
 }
 
 }  // namespace velmorov

@@ -14,7 +14,7 @@ namespace velmorov {
 // grants on an emulator run as administrator too.
 PortSettingsFile ReadEmulatorPortSettings(uint32_t processId);
 
-// When that file was last written; nullopt when there is none.
-std::optional<int64_t> EmulatorPortSettingsModified(uint32_t processId);
+// That file's stamp; nullopt when there is none.
+std::optional<FileStamp> EmulatorPortSettingsStamp(uint32_t processId);
 
 }  // namespace velmorov

@@ -30,11 +30,11 @@ struct EffectRunner {
     locks.Retake({window, button}, *taken);
     const PressOutcome outcome = RunTakenAction(emulator, *taken);
     // Busy is the trainer's own lock thread at the port: nothing to tell.
-    if (outcome.status != PressStatus::AccessDenied || outcome.port == PortFault::Busy) return;
-    const bool held = outcome.port == PortFault::Held;
-    if (emulator.FirstDenialNotice(held ? PortFault::Held : PortFault::Off)) {
-      ui.ShowAccessDenied(held ? PortFault::Held : PortFault::Off);
-    }
+    if (outcome.status != PressStatus::AccessDenied || outcome.port.fault == PortFault::Busy) return;
+    // Without a port to ask, it is as good as off.
+    PortRefusal why = outcome.port;
+    if (why.fault == PortFault::None) why.fault = PortFault::Off;
+    if (emulator.FirstDenialNotice(why.fault)) ui.ShowAccessDenied(why);
   }
 };
 

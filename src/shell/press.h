@@ -26,7 +26,7 @@ class WindowUi {
   // Shown once per run and reason, at the first press that finds the
   // emulator but may neither open it nor reach it through its port: each
   // front says in its own words what kept the port from serving.
-  virtual void ShowAccessDenied(PortFault why) = 0;
+  virtual void ShowAccessDenied(const PortRefusal& refusal) = 0;
 };
 
 // Points the user at the box a BadValue refusal names, with the hint that

@@ -73,15 +73,15 @@ class ConsolePortLinux : public ::testing::Test {
 };
 
 // A file that is there but takes no connection is passed over for the next
-// place: the Flatpak's socket takes it (and says nothing, as a port held by
-// another tool); with no place taking it, the port is off.
+// place: the Flatpak's socket takes it (and does not answer, as a busy emulator or one
+// another tool holds); with no place taking it, the port is off.
 TEST_F(ConsolePortLinux, ConnectsToTheFirstPlaceThatTakesTheConnection) {
   const PortTarget settings{{true, kDefaultPortNumber}};
   const SocketFile stale(Path("pcsx2.sock"), false);
   EXPECT_EQ(OpenConsolePort(folder_.string())->Open(settings, kWindowPortLimit).fault, PortFault::Off);
   std::filesystem::create_directories(folder_ / ".flatpak/net.pcsx2.PCSX2/xdg-run");
   const SocketFile flatpak(Path(".flatpak/net.pcsx2.PCSX2/xdg-run/pcsx2.sock"), true);
-  EXPECT_EQ(OpenConsolePort(folder_.string())->Open(settings, kWindowPortLimit).fault, PortFault::Held);
+  EXPECT_EQ(OpenConsolePort(folder_.string())->Open(settings, kWindowPortLimit).fault, PortFault::Silent);
 }
 
 

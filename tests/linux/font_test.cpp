@@ -27,7 +27,7 @@ std::vector<std::string> ShownTexts() {
                                  std::string(kScaleNumberHint),    std::string(kNoThirdPlayerMessage),
                                  TooltipOf(true),                  TooltipOf(false),
                                  TitleWithLockCount("", 1234567890)};
-  for (const PortFault why : {PortFault::Off, PortFault::Held}) {
+  for (const PortFault why : {PortFault::Off, PortFault::Silent, PortFault::Held}) {
     texts.push_back(AccessDeniedText(why, 28011, {"/run/user/1000/pcsx2.sock"}));
   }
   for (const RowMenuItem& item : RowMenuItems({.readsBox = true})) texts.emplace_back(item.text);

@@ -247,16 +247,26 @@ TEST(LinuxFront, EndsWithExitCodeZeroOnSigtermAndSigint) {
   }
 }
 
-// Started where no display serves (over ssh, from a service), the trainer
-// says so on one line, with SDL's words, and ends at once, rather than run
-// on where nobody sees it.
+// Started where no display serves (over ssh, from a service), or told to use
+// an SDL driver that shows no window, the trainer says so on one line, with
+// SDL's words, and ends at once, rather than run on where nobody sees it.
 TEST(LinuxFront, WithoutADisplayEndsWithOneLineOnStderr) {
-  RuntimeFolder runtime;
-  const TrainerEnd end = RunTrainerToItsEnd(runtime, {"DISPLAY", "WAYLAND_DISPLAY"}, 3s);
-  EXPECT_EQ(end.exitCode, 1);
-  ASSERT_EQ(end.lines.size(), 1u);
-  EXPECT_EQ(end.lines[0].rfind("velmorov: ", 0), 0u) << end.lines[0];
-  EXPECT_NE(end.lines[0].find("not available"), std::string::npos) << "SDL's own words: " << end.lines[0];
+  const struct {
+    std::vector<std::string> environment;
+    std::string says;
+  } cases[] = {
+      {{"DISPLAY", "WAYLAND_DISPLAY"}, "x11,wayland not available"},
+      {{"SDL_VIDEODRIVER=offscreen"}, "SDL's offscreen driver shows no window"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    RuntimeFolder runtime;
+    const TrainerEnd end = RunTrainerToItsEnd(runtime, c.environment, 3s);
+    EXPECT_EQ(end.exitCode, 1);
+    ASSERT_EQ(end.lines.size(), 1u);
+    EXPECT_EQ(end.lines[0].rfind("velmorov: ", 0), 0u) << end.lines[0];
+    EXPECT_NE(end.lines[0].find(c.says), std::string::npos) << end.lines[0];
+  }
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ TEST(LinuxInput, ThePadPressesTheTrainersButtonsOnlyWhileItHasTheFocus) {
   OtherClient other;
   other.TakeFocus();
   rig.SetHealth(1);
-  rig.Press(kA);
+  // As below: a lone A after the click would find ImGui's navigation hidden.
+  for (const uint32_t buttons : {kDown, kUp, kA}) rig.Press(buttons);
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(rig.Health(), 1u) << "the pad pressed a trainer button while another window had the focus";
   other.TakeBackFocus();

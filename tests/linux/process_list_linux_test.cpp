@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -61,7 +62,7 @@ TEST(ProcProcessSource, TakesTheEmulatorsLinuxNamesInAnyLetterCase) {
 
 // The emulator's settings, read from where a build outside Flatpak keeps
 // them: a file the emulator would not write gives no settings at all. The
-// file's time, taken as it is read, tells when it changes.
+// file's stamp, taken as it is read, tells when it changes.
 TEST(WatchingProcessOpener, ReadsThePortSettingsOfTheEmulatorsSettingsFile) {
   const std::string enabledOnSlot = "[EmuCore]\nEnablePINE = true\nPINESlot = 28099\n";
   const struct {
@@ -84,12 +85,22 @@ TEST(WatchingProcessOpener, ReadsThePortSettingsOfTheEmulatorsSettingsFile) {
     if (c.file) std::ofstream(file, std::ios::binary) << *c.file;
     const PortSettingsFile read = WatchingProcessOpener().PortSettingsOf(pid);
     EXPECT_EQ(read.settings, c.settings) << c.name;
-    EXPECT_EQ(read.modified.has_value(), c.file.has_value()) << c.name;
-    EXPECT_EQ(WatchingProcessOpener().PortSettingsModified(pid), read.modified) << c.name;
+    EXPECT_EQ(read.stamp.has_value(), c.file.has_value()) << c.name;
+    EXPECT_EQ(WatchingProcessOpener().PortSettingsStamp(pid), read.stamp) << c.name;
   }
-  const std::optional<int64_t> before = WatchingProcessOpener().PortSettingsModified(pid);
-  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
-  EXPECT_NE(WatchingProcessOpener().PortSettingsModified(pid), before);
+  const auto stampChanges = [&](const char* what, const std::function<void()>& change) {
+    const std::optional<FileStamp> before = WatchingProcessOpener().PortSettingsStamp(pid);
+    change();
+    EXPECT_NE(WatchingProcessOpener().PortSettingsStamp(pid), before) << what;
+  };
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(file);
+  stampChanges("its time moved by 1 ms", [&] { std::filesystem::last_write_time(file, time + std::chrono::milliseconds(1)); });
+  stampChanges("the file saved anew with the same time and size", [&] {
+    const std::filesystem::path saved = file.string() + ".new";
+    std::filesystem::copy_file(file, saved);
+    std::filesystem::last_write_time(saved, std::filesystem::last_write_time(file));
+    std::filesystem::rename(saved, file);
+  });
   unsetenv("XDG_CONFIG_HOME");
   std::filesystem::remove_all(home);
 }

@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "input_event_wait.h"
 #include "xvfb.h"
+// Last: X's macros would clash with the test's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace velmorov {
 namespace {
@@ -25,8 +33,11 @@ std::string AsItems(const std::string& server) {
   return std::to_string(first) + ",0,21";
 }
 
-void SetRoot(const std::string& property, const std::string& items) {
-  ASSERT_EQ(std::system(("xprop -root -f " + property + " 32c -set " + property + " " + items).c_str()), 0);
+// On the server named in DISPLAY unless another is given.
+void SetRoot(const std::string& property, const std::string& items, const std::string& server = "") {
+  const std::string display = server.empty() ? "" : " -display " + server;
+  ASSERT_EQ(std::system(("xprop" + display + " -root -f " + property + " 32c -set " + property + " " + items).c_str()),
+            0);
 }
 
 void RemoveFromRoot(const std::string& property) {
@@ -85,6 +96,64 @@ TEST_F(GamescopeFocusWatcherTest, ItTellsEachChangeOfWhetherTheRootNamesTheTrain
     }
     focused = step.focused;
   }
+}
+
+// gamescope moves the focus as the player switches, in quick runs: the
+// replies the watcher waits for while it reads the focus may bring the next
+// change with them, and that change must be told as well.
+TEST_F(GamescopeFocusWatcherTest, ItEndsWithTheLastOfQuickChanges) {
+  SetRoot("GAMESCOPE_FOCUS_DISPLAY", AsItems(xvfb_.display()));
+  SetRoot("GAMESCOPE_FOCUSED_WINDOW", std::to_string(kTrainer));
+  const GamescopeFocusWatcher watcher(eventType_, kTrainer, xvfb_.display());
+  ASSERT_EQ(Told(), true);
+
+  Display* const other = XOpenDisplay(xvfb_.display().c_str());
+  ASSERT_NE(other, nullptr);
+  const Atom focused = XInternAtom(other, "GAMESCOPE_FOCUSED_WINDOW", False);
+  const auto focus = [&](bool trainer) {
+    const long window = trainer ? kTrainer : kTrainer + 1;
+    XChangeProperty(other, DefaultRootWindow(other), focused, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&window), 1);
+    XFlush(other);
+  };
+  std::minstd_rand random(32);
+  bool trainers = true;
+  for (int burst = 0; burst < 300 && !HasFailure(); ++burst) {
+    // An odd number of changes, up to 60 µs apart: each run ends on
+    // the other answer.
+    for (int change = 0; change < 3; ++change) {
+      trainers = !trainers;
+      focus(trainers);
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 60));
+    }
+    const bool last = trainers;
+    for (std::optional<bool> now = !last; now != last;) {
+      now = Told();
+      ASSERT_NE(now, std::nullopt) << "burst " << burst << ": the watcher kept the answer before the last change";
+    }
+  }
+  XCloseDisplay(other);
+}
+
+// A game Steam starts runs on a server of its own, where gamescope names its
+// first server nowhere: it is the Xwayland of the trainer's session. Once
+// that server goes away the pad is the game's, and the trainer runs on.
+TEST_F(GamescopeFocusWatcherTest, TheRootIsFoundOnTheSessionsXwaylandWhichMayGoAway) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("velmorov-xwayland-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink("/usr/bin/Xvfb", folder / "Xwayland");
+  std::optional<Xvfb> first(std::in_place, (folder / "Xwayland").string());
+  setenv("DISPLAY", xvfb_.display().c_str(), 1);
+  SetRoot("GAMESCOPE_FOCUS_DISPLAY", AsItems(xvfb_.display()), first->display());
+  SetRoot("GAMESCOPE_FOCUSED_WINDOW", std::to_string(kTrainer), first->display());
+
+  const GamescopeFocusWatcher watcher(eventType_, kTrainer, xvfb_.display());
+  EXPECT_EQ(Told(), true) << "the root on " << first->display();
+  first.reset();
+  setenv("DISPLAY", xvfb_.display().c_str(), 1);
+  EXPECT_EQ(Told(), false) << "the server gone";
+  std::filesystem::remove_all(folder);
 }
 
 // Not under gamescope, or its root out of reach: the pad stays the game's.

@@ -11,8 +11,9 @@ namespace velmorov {
 class Xvfb {
  public:
   // Starts the server and waits until it takes clients; throws
-  // std::runtime_error when it does not.
-  Xvfb();
+  // std::runtime_error when it does not. Under another program name (a
+  // link to Xvfb), the server is named on its command line, as Xwayland is.
+  explicit Xvfb(const std::string& program = "Xvfb");
   // Ends the server and unsets DISPLAY.
   ~Xvfb();
   Xvfb(const Xvfb&) = delete;

@@ -166,24 +166,32 @@ TEST(EmulatorAttachment, ThePortIsAskedOnTheEmulatorsOwnSlotWithinTheCallersLimi
 
 // The emulator applies its port's settings live and writes its settings
 // file then: a user told to turn the port on does so, and the next press a
-// second later goes through. While the port serves, the file is read again
-// once it has changed, and, while it says the port is off, every second.
-TEST(EmulatorAttachment, TheSettingsAreReadAgainWhileTheyTurnThePortOffOrOnceTheirFileChanged) {
+// second later goes through. The file is read again once its time, size or
+// identity changed, and every second while it says the port is off or the
+// port it names does not serve, which shows a change the stamp missed.
+TEST(EmulatorAttachment, TheSettingsAreReadAgainWhileThePortDoesNotServeOrOnceTheirFileChanged) {
   struct Case {
     const char* name;
     PortSettings before;
-    std::optional<int64_t> modifiedBefore;  // nullopt: no file
+    std::optional<FileStamp> stampBefore;  // nullopt: no file
     PortSettings after;
-    std::optional<int64_t> modifiedAfter;
+    std::optional<FileStamp> stampAfter;
+    std::optional<uint16_t> servedSlot;  // after the change; nullopt: every slot
     PortSettings seenAfter;
+    int reads;
   };
   constexpr PortSettings kOff{false, 28011}, kOn{true, 28011}, kOnElsewhere{true, 30000};
+  constexpr FileStamp kFile{1, 64, 1, 1};
   const Case cases[] = {
-      {"turned on", kOff, 1, kOn, 2, kOn},
-      {"turned on within the file time's resolution", kOff, 1, kOn, 1, kOn},
-      {"another slot", kOn, 1, kOnElsewhere, 2, kOnElsewhere},
-      {"the file written where there was none", kOn, std::nullopt, kOnElsewhere, 2, kOnElsewhere},
-      {"on, and the file unchanged", kOn, 1, kOnElsewhere, 1, kOn},
+      {"turned on", kOff, kFile, kOn, FileStamp{2, 64, 1, 1}, std::nullopt, kOn, 2},
+      {"turned on within the file time's resolution", kOff, kFile, kOn, kFile, std::nullopt, kOn, 2},
+      {"another slot", kOn, kFile, kOnElsewhere, FileStamp{2, 64, 1, 1}, std::nullopt, kOnElsewhere, 2},
+      {"another slot, the file longer", kOn, kFile, kOnElsewhere, FileStamp{1, 65, 1, 1}, std::nullopt, kOnElsewhere, 2},
+      {"another slot, the file replaced", kOn, kFile, kOnElsewhere, FileStamp{1, 64, 1, 2}, std::nullopt, kOnElsewhere, 2},
+      {"the file written where there was none", kOn, std::nullopt, kOnElsewhere, kFile, std::nullopt, kOnElsewhere, 2},
+      {"another slot, nothing of the file changed", kOn, kFile, kOnElsewhere, kFile, kOnElsewhere.slot, kOnElsewhere, 2},
+      {"on and serving, the file unchanged", kOn, kFile, kOn, kFile, std::nullopt, kOn, 1},
+      {"on and refused, the file unchanged", kOn, kFile, kOn, kFile, kOnElsewhere.slot, kOn, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,35 +199,38 @@ TEST(EmulatorAttachment, TheSettingsAreReadAgainWhileTheyTurnThePortOffOrOnceThe
     emulator.opener.accessDenied = true;
     emulator.port.fault = PortFault::None;
     emulator.opener.portSettings = c.before;
-    emulator.opener.settingsModified = c.modifiedBefore;
+    emulator.opener.settingsStamp = c.stampBefore;
     Press(emulator);
     emulator.opener.portSettings = c.after;
-    emulator.opener.settingsModified = c.modifiedAfter;
+    emulator.opener.settingsStamp = c.stampAfter;
+    emulator.port.onlySlot = c.servedSlot;
     emulator.Elapse(EmulatorAttachment::kSettingsCheckInterval - std::chrono::milliseconds(1));
     Press(emulator);
     EXPECT_EQ(emulator.port.settingsSeen.back(), c.before) << "looked at once a second at most";
     emulator.Elapse(std::chrono::milliseconds(1));
     Press(emulator);
     EXPECT_EQ(emulator.port.settingsSeen.back(), c.seenAfter);
-    EXPECT_EQ(emulator.opener.settingsReads, c.seenAfter == c.before ? 1 : 2);
-    EXPECT_EQ(emulator.Access().PortSlot(), c.seenAfter.slot);
+    EXPECT_EQ(emulator.opener.settingsReads, c.reads);
   }
 }
 
-// A press the port did not serve is told the slot it was refused on; before
-// the port was needed, and once that emulator has gone, the default one.
-TEST(EmulatorAttachment, TellsTheSlotThePortWasLastAskedOn) {
+// A press the port did not serve carries why and the slot it was refused
+// on, whatever the settings say by the time the user is told.
+TEST(EmulatorAttachment, ARefusalCarriesTheSlotThePortWasAskedOn) {
   FakeEmulator emulator;
   emulator.opener.accessDenied = true;
-  emulator.port.fault = PortFault::Off;
+  emulator.port.fault = PortFault::Silent;
   emulator.opener.portSettings = {true, 30000};
-  EXPECT_EQ(emulator.Access().PortSlot(), kDefaultPortNumber);
-  EXPECT_EQ(Press(emulator).status, PressStatus::AccessDenied);
-  EXPECT_EQ(emulator.Access().PortSlot(), 30000);
+  const PressOutcome refused = Press(emulator);
+  EXPECT_EQ(refused.status, PressStatus::AccessDenied);
+  EXPECT_EQ(refused.port, (PortRefusal{PortFault::Silent, 30000}));
+  emulator.opener.portSettings = {true, 30001};
+  emulator.opener.settingsStamp = FileStamp{2, 64, 1, 1};
+  emulator.Elapse(EmulatorAttachment::kSettingsCheckInterval);
+  EXPECT_EQ(Press(emulator).port, (PortRefusal{PortFault::Silent, 30001}));
   emulator.Stop();
   emulator.Elapse(EmulatorAttachment::kPortOnlySearchInterval);
-  EXPECT_EQ(Press(emulator).status, PressStatus::NothingWritten);
-  EXPECT_EQ(emulator.Access().PortSlot(), kDefaultPortNumber);
+  EXPECT_EQ(Press(emulator), (PressOutcome{PressStatus::NothingWritten})) << "nothing to refuse without an emulator";
 }
 
 // What the port learns of the emulator's build holds for one process: the

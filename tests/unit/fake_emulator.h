@@ -164,7 +164,7 @@ class FakeOpener final : public ProcessOpener {
   bool accessDenied = false;
   bool watchable = true;  // with accessDenied: whether the process may be watched
   PortSettings portSettings;
-  std::optional<int64_t> settingsModified = 1;  // when the settings file was last written; nullopt: none
+  std::optional<FileStamp> settingsStamp = FileStamp{1, 64, 1, 1};  // nullopt: no file
   mutable int opens = 0;
   mutable int settingsReads = 0;
 
@@ -176,9 +176,9 @@ class FakeOpener final : public ProcessOpener {
   }
   PortSettingsFile PortSettingsOf(uint32_t) const override {
     ++settingsReads;
-    return {portSettings, settingsModified};
+    return {portSettings, settingsStamp};
   }
-  std::optional<int64_t> PortSettingsModified(uint32_t) const override { return settingsModified; }
+  std::optional<FileStamp> PortSettingsStamp(uint32_t) const override { return settingsStamp; }
 
  private:
   // A handle to the process as it runs now: once it has ended (and maybe
@@ -221,6 +221,7 @@ class FakeOpener final : public ProcessOpener {
 class FakePort final : public ConsolePort {
  public:
   PortFault fault = PortFault::Off;  // off, as it is until the user turns it on; None: it answers
+  std::optional<uint16_t> onlySlot;  // with None: it answers on this slot only, and is off on every other
   std::optional<std::string> serial = "SLPS-25000";  // "" while no game runs
   std::map<uint32_t, uint32_t> words;
   bool failWrites = false;
@@ -238,6 +239,7 @@ class FakePort final : public ConsolePort {
     emulatorsSeen.push_back(target.emulator);
     limitsSeen.push_back(limit);
     if (fault != PortFault::None) return {nullptr, fault};
+    if (onlySlot && target.settings.slot != *onlySlot) return {nullptr, PortFault::Off};
     return {std::make_shared<Route>(*this), PortFault::None};
   }
 

@@ -1,6 +1,7 @@
 // A registrar for unit tests that refuses a key as Windows does: one that
 // another program holds, or that this program holds already under another
-// id. It records every call, in order.
+// id; and any key under an id the test names. It records every call, in
+// order.
 #pragma once
 
 #include <map>
@@ -23,11 +24,12 @@ inline std::string KeyName(Hotkey key) {
 class FakeKeyRegistrar final : public KeyRegistrar {
  public:
   std::set<std::string> otherPrograms;  // KeyName of the keys they hold
+  std::set<int> refusedIds;
   std::map<int, Hotkey> held;           // ours, by id
   std::vector<std::string> calls;       // "grab 3", "refused 3", "ungrab 3"
 
   bool Grab(int id, Hotkey key) override {
-    const bool free = !otherPrograms.contains(KeyName(key)) && !Holds(key);
+    const bool free = !otherPrograms.contains(KeyName(key)) && !Holds(key) && !refusedIds.contains(id);
     calls.push_back((free ? "grab " : "refused ") + std::to_string(id));
     if (free) held[id] = key;
     return free;

@@ -23,7 +23,7 @@ class FakeWindowUi final : public WindowUi {
   std::vector<std::pair<int, std::string>> hints;
   std::vector<WindowName> opened;
   std::vector<std::string> messages;
-  std::vector<PortFault> denials;
+  std::vector<PortRefusal> denials;
 
   std::string BoxText(int editBox) override {
     boxesRead.push_back(editBox);
@@ -34,7 +34,7 @@ class FakeWindowUi final : public WindowUi {
   void ShowHint(int editBox, std::string_view hint) override { hints.emplace_back(editBox, hint); }
   void OpenModal(WindowName window) override { opened.push_back(window); }
   void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
-  void ShowAccessDenied(PortFault why) override { denials.push_back(why); }
+  void ShowAccessDenied(const PortRefusal& refusal) override { denials.push_back(refusal); }
 
   bool ShowedNothing() const { return hints.empty() && opened.empty() && messages.empty() && denials.empty(); }
 };

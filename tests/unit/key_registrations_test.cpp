@@ -36,14 +36,17 @@ TEST(KeyRegistrations, ANewKeyIsHeldBeforeTheOldOneGoes) {
     Hotkey next;
     KeyAction action;
     bool otherProgramHoldsNext;
+    bool newIdRefused;  // the system refuses the new binding's id, whatever its key
     bool set;
     std::vector<std::string> calls;  // after the first key, id 1
     Hotkey held;
   };
   const Case cases[] = {
-      {"another key", kAltH, KeyAction::Press, false, true, {"grab 2", "ungrab 1"}, kAltH},
-      {"another key that another program holds", kAltH, KeyAction::Press, true, false, {"refused 2"}, kCtrlF1},
-      {"the same key, to lock", kCtrlF1, KeyAction::ToggleLock, false, true, {"ungrab 1", "grab 2"}, kCtrlF1},
+      {"another key", kAltH, KeyAction::Press, false, false, true, {"grab 2", "ungrab 1"}, kAltH},
+      {"another key that another program holds", kAltH, KeyAction::Press, true, false, false, {"refused 2"}, kCtrlF1},
+      {"the same key, to lock", kCtrlF1, KeyAction::ToggleLock, false, false, true, {"ungrab 1", "grab 2"}, kCtrlF1},
+      {"the same key, to lock, refused", kCtrlF1, KeyAction::ToggleLock, false, true, false,
+       {"ungrab 1", "refused 2", "grab 1"}, kCtrlF1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,6 +55,7 @@ TEST(KeyRegistrations, ANewKeyIsHeldBeforeTheOldOneGoes) {
     ASSERT_TRUE(Set(keys, kHealth, kCtrlF1));
     registrar.calls.clear();
     if (c.otherProgramHoldsNext) registrar.otherPrograms.insert(KeyName(c.next));
+    if (c.newIdRefused) registrar.refusedIds.insert(2);
     EXPECT_EQ(Set(keys, kHealth, c.next, c.action), c.set);
     EXPECT_EQ(registrar.calls, c.calls);
     ASSERT_NE(keys.OfRow(kHealth), nullptr);

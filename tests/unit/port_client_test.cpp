@@ -166,7 +166,7 @@ TEST_F(PortClientTest, AReadAsksForTheSerialAndOnlyTheWordsOfTheConsoleMemoryAnd
 // then would land long after its press gave up.
 TEST_F(PortClientTest, NothingButStatusGoesOnAConnectionUntilTheEmulatorAnswersIt) {
   port_.statusReply = std::nullopt;
-  EXPECT_EQ(Fault(), PortFault::Held);
+  EXPECT_EQ(Fault(), PortFault::Silent);
   EXPECT_FALSE(WriteOne());
   EXPECT_EQ(ReadOne(), std::pair(std::optional<uint32_t>(), std::optional<std::string>("")));
   EXPECT_EQ(port_.requests, (std::vector<std::vector<std::string>>{{kStatus}}));

@@ -58,18 +58,21 @@ TEST(Press, MenuAndChooserButtonsOpenTheirWindows) {
 TEST(Press, AnEmulatorThatRefusesAccessIsToldOnceForEachReasonThePortGives) {
   struct Step {
     PortFault port;
-    std::vector<PortFault> told;
+    std::vector<PortRefusal> told;
   };
   const Step steps[] = {
       {PortFault::Busy, {}},
-      {PortFault::Off, {PortFault::Off}},
+      {PortFault::Off, {{PortFault::Off, 30000}}},
       {PortFault::Off, {}},
-      {PortFault::Held, {PortFault::Held}},
+      {PortFault::Silent, {{PortFault::Silent, 30000}}},
+      {PortFault::Held, {{PortFault::Held, 30000}}},
       {PortFault::Held, {}},
+      {PortFault::Silent, {}},
       {PortFault::Off, {}},
   };
   FakeEmulator emulator;
   emulator.opener.accessDenied = true;
+  emulator.opener.portSettings = {true, 30000};
   LockTable locks;
   const int fullHealth = ButtonNumber(WindowName::Player1P, "满血");
   PressOutcome refusal;

@@ -18,11 +18,23 @@ std::string AccessDeniedText(PortFault why, uint16_t slot, const std::vector<std
   const std::string number = std::to_string(slot);
   const std::string zh = "（" + Joined(socketPaths, " 或 ") + "）";
   const std::string en = " (" + Joined(socketPaths, " or ") + ")";
-  if (why == PortFault::Held) {
-    return "无法访问模拟器：模拟器槽位 " + number + " 的 PINE 端口" + zh +
-           "正被另一个工具占用：端口同一时间只为一个程序服务。请关闭占用端口的工具后再按一次。\n"
-           "Cannot reach the emulator: another tool holds the emulator's PINE port on slot " + number + en +
-           ", which serves one program at a time. Close that tool and press again.";
+  // What was seen of a port that took a connection, and what to do.
+  struct Seen {
+    const char *zh, *en, *zhNext, *enNext;
+  };
+  if (why == PortFault::Silent || why == PortFault::Held) {
+    const Seen seen = why == PortFault::Silent
+                          ? Seen{"接受了连接，却没有及时应答：模拟器可能正忙（例如正在读取光盘），或者另一个工具正占用端口",
+                                 " took the connection but did not answer in time: the emulator may be busy (reading a "
+                                 "disc, say), or another tool holds the port",
+                                 "请稍候再按一次；若仍不行，请关闭其他使用 PINE 的工具。",
+                                 "Wait a moment and press again; if it still fails, close other tools that use PINE."}
+                          : Seen{"不再接受连接：等候的连接已排满，其他程序正占用端口",
+                                 " takes no more connections: its queue is full, as other programs hold the port",
+                                 "请关闭其他使用 PINE 的工具后再按一次。", "Close other tools that use PINE and press again."};
+    return "无法访问模拟器：模拟器槽位 " + number + " 的 PINE 端口" + zh + seen.zh +
+           "（端口同一时间只为一个程序服务）。" + seen.zhNext + "\nCannot reach the emulator: the emulator's PINE port on slot " +
+           number + en + seen.en + ", which serves one program at a time. " + seen.enNext;
   }
   return "无法访问模拟器：在 Linux 上修改器只通过模拟器的 PINE 端口读写游戏，而槽位 " + number + " 的端口没有应答" + zh +
          "。请在模拟器中启用 PINE：先选中“工具 → 显示高级设置”（Tools → Show Advanced Settings），"
@@ -35,9 +47,8 @@ std::string AccessDeniedText(PortFault why, uint16_t slot, const std::vector<std
          "not with sudo, or it will not find the port.";
 }
 
-std::string AccessTexts::Of(PortFault why) const {
-  const uint16_t slot = emulator_.PortSlot();
-  return AccessDeniedText(why, slot, PortSocketPaths(runtimeDir_, slot));
+std::string AccessTexts::Of(const PortRefusal& refusal) const {
+  return AccessDeniedText(refusal.fault, refusal.slot, PortSocketPaths(runtimeDir_, refusal.slot));
 }
 
 }  // namespace velmorov

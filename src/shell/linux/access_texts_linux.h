@@ -12,23 +12,23 @@
 #include <vector>
 
 #include "emulator/console_port.h"
-#include "emulator/emulator_attachment.h"
 
 namespace velmorov {
 
-// The message for a port that is off or held, in Chinese and in English.
+// The message for a port that is off, silent or held, in Chinese and in
+// English: what the trainer saw, on which slot and sockets.
 std::string AccessDeniedText(PortFault why, uint16_t slot, const std::vector<std::string>& socketPaths);
 
 class AccessTexts {
  public:
-  AccessTexts(EmulatorAttachment& emulator, std::optional<std::string> runtimeDir)
-      : emulator_(emulator), runtimeDir_(std::move(runtimeDir)) {}
+  // The runtime folder the port's sockets were looked for in.
+  explicit AccessTexts(std::optional<std::string> runtimeDir) : runtimeDir_(std::move(runtimeDir)) {}
 
-  // The message with the slot the press was refused on.
-  std::string Of(PortFault why) const;
+  // The message for a refused press, with the slot it was refused on and
+  // the sockets tried for that slot.
+  std::string Of(const PortRefusal& refusal) const;
 
  private:
-  EmulatorAttachment& emulator_;
   const std::optional<std::string> runtimeDir_;
 };
 

@@ -4,7 +4,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include "shell/gamescope_focus.h"
+#include "shell/linux/gamescope_properties_linux.h"
+#include "shell/linux/gamescope_server_linux.h"
 #include "shell/linux/input_events_linux.h"
 // Last: X's macros would clash with the core's names.
 #include "shell/linux/x11_library_linux.h"
@@ -45,7 +46,7 @@ GamescopeFocusWatcher::GamescopeFocusWatcher(uint32_t eventType, uint32_t window
       display_(std::move(display)),
       library_(std::make_unique<X11Library>()),
       x_(library_->calls()) {
-  if (OpenFocusRoot()) wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (WatchFocusRoot()) wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_ >= 0) {
     thread_ = std::thread(&GamescopeFocusWatcher::Run, this);
   } else {
@@ -60,52 +61,53 @@ GamescopeFocusWatcher::~GamescopeFocusWatcher() {
     thread_.join();
   }
   if (wake_ >= 0) close(wake_);
-  if (connection_) x_->closeDisplay(connection_);
 }
 
-// The first server whose root carries gamescope's focus display; the
-// watcher then hears of every change of the root's properties.
-bool GamescopeFocusWatcher::OpenFocusRoot() {
+// The watcher hears of every change of the root's properties.
+bool GamescopeFocusWatcher::WatchFocusRoot() {
   if (!x_) return false;
-  for (const std::string& candidate : FocusRootCandidates(display_)) {
-    Display* const connection = x_->openDisplay(candidate.c_str());
-    if (!connection) continue;
-    const Window root = x_->defaultRootWindow(connection);
-    const Atom focusDisplay = x_->internAtom(connection, "GAMESCOPE_FOCUS_DISPLAY", True);
-    if (focusDisplay != None && ReadProperty(*x_, connection, root, focusDisplay).format != 0) {
-      connection_ = connection;
-      root_ = root;
-      focusDisplayAtom_ = focusDisplay;
-      focusedWindowAtom_ = x_->internAtom(connection, "GAMESCOPE_FOCUSED_WINDOW", False);
-      x_->selectInput(connection, root, PropertyChangeMask);
-      return true;
-    }
-    x_->closeDisplay(connection);
-  }
-  return false;
+  server_ = GamescopeServer::Open(*x_, display_);
+  if (!server_) return false;
+  Display* const connection = server_->connection();
+  focusDisplayAtom_ = x_->internAtom(connection, "GAMESCOPE_FOCUS_DISPLAY", False);
+  focusedWindowAtom_ = x_->internAtom(connection, "GAMESCOPE_FOCUSED_WINDOW", False);
+  x_->selectInput(connection, server_->root(), PropertyChangeMask);
+  return true;
 }
 
 bool GamescopeFocusWatcher::Focused() const {
-  const GamescopeFocusProperties properties{ReadProperty(*x_, connection_, root_, focusedWindowAtom_),
-                                            ReadProperty(*x_, connection_, root_, focusDisplayAtom_)};
-  return HasGamescopeFocus(properties, window_, display_);
+  Display* const connection = server_->connection();
+  const GamescopeFocusProperties properties{ReadProperty(*x_, connection, server_->root(), focusedWindowAtom_),
+                                            ReadProperty(*x_, connection, server_->root(), focusDisplayAtom_)};
+  return !server_->Lost() && HasGamescopeFocus(properties, window_, display_);
 }
 
+// A server that went away ends the watch with the pad the game's.
 void GamescopeFocusWatcher::Run() {
+  Display* const connection = server_->connection();
   bool focused = Focused();
   PushInputEvent(eventType_, kPadFocus, focused ? 1 : 0);
-  pollfd waits[2] = {{x_->connectionNumber(connection_), POLLIN, 0}, {wake_, POLLIN, 0}};
+  pollfd waits[2] = {{x_->connectionNumber(connection), POLLIN, 0}, {wake_, POLLIN, 0}};
   for (;;) {
     bool changed = false;
-    while (x_->pending(connection_) > 0) {
+    while (!server_->Lost() && x_->pending(connection) > 0) {
       XEvent event;
-      x_->nextEvent(connection_, &event);
+      x_->nextEvent(connection, &event);
       const Atom atom = event.type == PropertyNotify ? event.xproperty.atom : None;
       changed |= atom == focusedWindowAtom_ || atom == focusDisplayAtom_;
     }
-    if (changed && Focused() != focused) {
-      focused = !focused;
-      PushInputEvent(eventType_, kPadFocus, focused ? 1 : 0);
+    if (server_->Lost()) {
+      if (focused) PushInputEvent(eventType_, kPadFocus, 0);
+      return;
+    }
+    if (changed) {
+      if (Focused() != focused) {
+        focused = !focused;
+        PushInputEvent(eventType_, kPadFocus, focused ? 1 : 0);
+      }
+      // While Xlib waited for the properties' replies it may have read the
+      // next change into its queue, which the socket no longer holds.
+      continue;
     }
     if (poll(waits, 2, -1) < 0) continue;
     if (waits[1].revents & POLLIN) return;

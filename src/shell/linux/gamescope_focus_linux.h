@@ -2,7 +2,8 @@
 // connection of the watcher's own: a thread waits for the root's properties
 // to change and tells the window's thread, as an event, whether gamescope
 // gives the trainer's window the focus. Where no root carries gamescope's
-// focus (no X library, no server answers), the answer stays no.
+// focus (no X library, no server answers), or the server goes away, the
+// answer stays no.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,11 @@
 #include <string>
 #include <thread>
 
-// X's headers stay out: their macros clash with the core's names.
-struct _XDisplay;
-
 namespace velmorov {
 
 class X11Library;
 struct X11Calls;
+class GamescopeServer;
 
 class GamescopeFocusWatcher {
  public:
@@ -29,7 +28,7 @@ class GamescopeFocusWatcher {
   GamescopeFocusWatcher& operator=(const GamescopeFocusWatcher&) = delete;
 
  private:
-  bool OpenFocusRoot();
+  bool WatchFocusRoot();
   bool Focused() const;
   void Run();
 
@@ -38,8 +37,7 @@ class GamescopeFocusWatcher {
   const std::string display_;
   std::unique_ptr<X11Library> library_;
   const X11Calls* x_ = nullptr;
-  _XDisplay* connection_ = nullptr;
-  unsigned long root_ = 0;
+  std::unique_ptr<GamescopeServer> server_;
   unsigned long focusedWindowAtom_ = 0, focusDisplayAtom_ = 0;
   int wake_ = -1;  // an eventfd that stops the thread
   std::thread thread_;

@@ -99,7 +99,7 @@ int Run() {
   const WatchingProcessOpener opener;
   const std::unique_ptr<ConsolePort> port = OpenConsolePort(RuntimeDir());
   EmulatorAttachment emulator(processes, opener, port.get());
-  const AccessTexts accessTexts(emulator, RuntimeDir());
+  const AccessTexts accessTexts(RuntimeDir());
   LockTable locks;
   // Ends before the attachment and the locks it uses.
   const LockWorker worker(locks, emulator);

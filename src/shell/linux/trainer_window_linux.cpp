@@ -292,6 +292,6 @@ void TrainerWindow::OpenModal(WindowName window) {
 
 void TrainerWindow::ShowMessage(std::string_view text) { ShowMessageBox(app_, text); }
 
-void TrainerWindow::ShowAccessDenied(PortFault why) { ShowMessage(app_.accessTexts.Of(why)); }
+void TrainerWindow::ShowAccessDenied(const PortRefusal& refusal) { ShowMessage(app_.accessTexts.Of(refusal)); }
 
 }  // namespace velmorov

@@ -34,7 +34,7 @@ class TrainerWindow final : public Layer, public WindowUi {
   void ShowHint(int editBox, std::string_view hint) override;
   void OpenModal(WindowName window) override;
   void ShowMessage(std::string_view text) override;
-  void ShowAccessDenied(PortFault why) override;
+  void ShowAccessDenied(const PortRefusal& refusal) override;
 
  private:
   // A control's text as the front draws it, fitted again at each scale.

@@ -2,6 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
+
 namespace velmorov {
 
 namespace {
@@ -12,7 +17,58 @@ bool Load(void* library, const char* name, Call& call) {
   return call != nullptr;
 }
 
+// Xlib's handler of a lost connection is one for the process: it ends the
+// process unless the connection is one of these.
+struct Survivors {
+  std::mutex mutex;
+  std::vector<std::pair<Display*, std::atomic<bool>*>> connections;
+  XIOErrorHandler before = nullptr;
+  bool installed = false;
+};
+
+Survivors& TheSurvivors() {
+  static Survivors survivors;
+  return survivors;
+}
+
+int OnLostConnection(Display* connection) {
+  Survivors& survivors = TheSurvivors();
+  XIOErrorHandler before = nullptr;
+  {
+    const std::lock_guard hold(survivors.mutex);
+    const auto found = std::ranges::find_if(survivors.connections,
+                                            [&](const auto& entry) { return entry.first == connection; });
+    if (found != survivors.connections.end()) {
+      found->second->store(true);
+      return 0;
+    }
+    before = survivors.before;
+  }
+  return before ? before(connection) : 0;
+}
+
+// Called after the handler above; Xlib's own exits.
+void OnLostConnectionExit(Display*, void*) {}
+
 }  // namespace
+
+bool SurviveLoss(const X11Calls& x, Display* connection, std::atomic<bool>& lost) {
+  if (!x.setIOErrorExitHandler) return false;
+  Survivors& survivors = TheSurvivors();
+  {
+    const std::lock_guard hold(survivors.mutex);
+    survivors.connections.emplace_back(connection, &lost);
+    if (!std::exchange(survivors.installed, true)) survivors.before = x.setIOErrorHandler(OnLostConnection);
+  }
+  x.setIOErrorExitHandler(connection, OnLostConnectionExit, nullptr);
+  return true;
+}
+
+void ForgetLoss(Display* connection) {
+  Survivors& survivors = TheSurvivors();
+  const std::lock_guard hold(survivors.mutex);
+  std::erase_if(survivors.connections, [&](const auto& entry) { return entry.first == connection; });
+}
 
 void X11Library::Unload::operator()(void* library) const { dlclose(library); }
 
@@ -29,7 +85,13 @@ X11Library::X11Library() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)
             Load(x, "XNextEvent", calls_.nextEvent) &&
             Load(x, "XkbSetDetectableAutoRepeat", calls_.setDetectableAutoRepeat) &&
             Load(x, "XInternAtom", calls_.internAtom) && Load(x, "XGetWindowProperty", calls_.getWindowProperty) &&
-            Load(x, "XFree", calls_.free) && Load(x, "XSelectInput", calls_.selectInput);
+            Load(x, "XFree", calls_.free) && Load(x, "XSelectInput", calls_.selectInput) &&
+            Load(x, "XSetIOErrorHandler", calls_.setIOErrorHandler);
+  if (!loaded_) return;
+  Load(x, "XSetIOErrorExitHandler", calls_.setIOErrorExitHandler);
+  // Before the first connection; libX11 makes later calls no-ops.
+  decltype(&XInitThreads) initThreads = nullptr;
+  loaded_ = Load(x, "XInitThreads", initThreads) && initThreads();
 }
 
 }  // namespace velmorov

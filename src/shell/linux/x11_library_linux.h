@@ -7,6 +7,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <memory>
 
 namespace velmorov {
@@ -30,11 +31,16 @@ struct X11Calls {
   decltype(&XGetWindowProperty) getWindowProperty;
   decltype(&XFree) free;
   decltype(&XSelectInput) selectInput;
+  decltype(&XSetIOErrorHandler) setIOErrorHandler;
+  // libX11 1.7 and later; null before.
+  decltype(&XSetIOErrorExitHandler) setIOErrorExitHandler;
 };
 
 class X11Library {
  public:
-  // Loads libX11.so.6; calls() is null where it or any call is missing.
+  // Loads libX11.so.6 and makes it safe for threads before any connection
+  // (libX11 before 1.8 is not by itself, and each input thread keeps one);
+  // calls() is null where it or any call is missing.
   X11Library();
   const X11Calls* calls() const { return loaded_ ? &calls_ : nullptr; }
 
@@ -46,5 +52,12 @@ class X11Library {
   X11Calls calls_{};
   bool loaded_ = false;
 };
+
+// Lets the connection's server go away without ending the process, as
+// Xlib does by default: its calls fail from then on, and lost turns true.
+// False where libX11 is older than 1.7, which cannot. Forget it before the
+// connection is closed.
+bool SurviveLoss(const X11Calls& x, Display* connection, std::atomic<bool>& lost);
+void ForgetLoss(Display* connection);
 
 }  // namespace velmorov

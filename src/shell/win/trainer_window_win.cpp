@@ -279,8 +279,10 @@ void TrainerWindow::OpenModal(WindowName window) { RunModalWindow(Create(app_, w
 
 void TrainerWindow::ShowMessage(std::string_view text) { ShowMessageBox(window_, text); }
 
-void TrainerWindow::ShowAccessDenied(PortFault why) {
-  ShowMessage(why == PortFault::Held ? kPortHeldMessage : kNoAccessMessage);
+// A port on TCP never reports a full queue: whatever is not off did not
+// answer.
+void TrainerWindow::ShowAccessDenied(const PortRefusal& refusal) {
+  ShowMessage(refusal.fault == PortFault::Off ? kNoAccessMessage : kPortSilentMessage);
 }
 
 }  // namespace velmorov

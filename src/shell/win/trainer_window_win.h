@@ -57,7 +57,7 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
   void ShowHint(int editBox, std::string_view hint) override;
   void OpenModal(WindowName window) override;
   void ShowMessage(std::string_view text) override;
-  void ShowAccessDenied(PortFault why) override;
+  void ShowAccessDenied(const PortRefusal& refusal) override;
 
   struct InfoBoxColours {
     HWND control;

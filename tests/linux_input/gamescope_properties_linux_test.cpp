@@ -1,4 +1,4 @@
-#include "shell/gamescope_focus.h"
+#include "shell/linux/gamescope_properties_linux.h"
 
 #include <gtest/gtest.h>
 
@@ -39,18 +39,31 @@ TEST(GamescopeFocus, ThePadIsTheTrainersOnlyWhereBothPropertiesNameItsWindowOnIt
   EXPECT_FALSE(HasGamescopeFocus({{32, {0}}, kServer0}, 0, ":0")) << "a trainer without an X window";
 }
 
-TEST(GamescopeFocus, TheRootIsLookedForOnTheTrainersServerFirstAndThenOnTheDecksFirst) {
+// gamescope's first server is named to the programs gamescope starts; a
+// game Steam starts gets the server kept for games in its place.
+TEST(GamescopeFocus, TheRootIsLookedForOnEveryServerGamescopeNamesAndThenOnTheDecksFirst) {
   struct Case {
+    const char* what;
     std::string_view ownDisplay;
+    std::vector<std::string_view> environment;
+    std::vector<std::string> sessionXwaylands;
     std::vector<std::string> candidates;
   };
   const Case cases[] = {
-      {":1", {":1", ":0"}},
-      {"unix:2.0", {":2", ":0"}},
-      {":0.0", {":0"}},
-      {"", {":0"}},
+      {"the trainer's own server", ":1", {}, {}, {":1", ":0"}},
+      {"named with a host and a screen", "unix:2.0", {}, {}, {":2", ":0"}},
+      {"the Deck's first", ":0.0", {}, {}, {":0"}},
+      {"no X at all", "", {}, {}, {":0"}},
+      {"every server gamescope names, the games' in their order", ":2",
+       {"HOME=/home/deck", "STEAM_GAME_DISPLAY_10=:5", "STEAM_GAME_DISPLAY_1=:3", "DISPLAY=:2",
+        "STEAM_GAME_DISPLAY_0=:2", "STEAM_GAME_DISPLAY_X=:9", "STEAM_GAME_DISPLAY_=:8"},
+       {}, {":2", ":3", ":5", ":0"}},
+      {"the session's Xwaylands after the named ones", ":2", {"STEAM_GAME_DISPLAY_0=:2"}, {":1", ":2"},
+       {":2", ":1", ":0"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(FocusRootCandidates(c.ownDisplay), c.candidates) << c.ownDisplay;
+  for (const Case& c : cases) {
+    EXPECT_EQ(GamescopeServerCandidates(c.ownDisplay, c.environment, c.sessionXwaylands), c.candidates) << c.what;
+  }
 }
 
 }  // namespace

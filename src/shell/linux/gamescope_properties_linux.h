@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,16 @@ struct GamescopeFocusProperties {
 // name has none.
 std::string DisplayServer(std::string_view name);
 
-// The servers whose root may carry the focus properties, in the order to
-// try: the trainer's own, which is gamescope's first unless Steam started
-// the trainer on the server it keeps for games, and then ":0", where a Deck
-// has its first.
-std::vector<std::string> FocusRootCandidates(std::string_view ownDisplay);
+// The servers whose root may carry gamescope's properties, each once, in the
+// order to try: the trainer's own, which is gamescope's first unless Steam
+// started the trainer on a server it keeps for games; those gamescope names
+// in the environment ("NAME=value" entries): DISPLAY and
+// STEAM_GAME_DISPLAY_0, _1, ...; the Xwayland servers of the trainer's
+// session, which gamescope started and names nowhere; and ":0", where a
+// Deck has its first.
+std::vector<std::string> GamescopeServerCandidates(std::string_view ownDisplay,
+                                                   std::span<const std::string_view> environment,
+                                                   std::span<const std::string> sessionXwaylands);
 
 // The server that GAMESCOPE_FOCUS_DISPLAY names; nullopt where it names none
 // that can be read.

@@ -1,4 +1,7 @@
-#include "shell/gamescope_focus.h"
+#include "shell/linux/gamescope_properties_linux.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace velmorov {
 
@@ -9,10 +12,36 @@ std::string DisplayServer(std::string_view name) {
   return std::string(server.substr(0, server.find('.')));
 }
 
-std::vector<std::string> FocusRootCandidates(std::string_view ownDisplay) {
+std::vector<std::string> GamescopeServerCandidates(std::string_view ownDisplay,
+                                                   std::span<const std::string_view> environment,
+                                                   std::span<const std::string> sessionXwaylands) {
   std::vector<std::string> candidates;
-  if (std::string own = DisplayServer(ownDisplay); !own.empty()) candidates.push_back(std::move(own));
-  if (candidates.empty() || candidates.front() != ":0") candidates.emplace_back(":0");
+  const auto add = [&](std::string_view display) {
+    std::string server = DisplayServer(display);
+    if (!server.empty() && std::ranges::find(candidates, server) == candidates.end()) {
+      candidates.push_back(std::move(server));
+    }
+  };
+  add(ownDisplay);
+  // STEAM_GAME_DISPLAY_<n> in the order of n, whatever the environment's.
+  std::vector<std::pair<unsigned long, std::string_view>> games;
+  constexpr std::string_view kGames = "STEAM_GAME_DISPLAY_";
+  for (const std::string_view entry : environment) {
+    const size_t equals = entry.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view name = entry.substr(0, equals), value = entry.substr(equals + 1);
+    if (name == "DISPLAY") add(value);
+    const std::string_view number = name.substr(std::min(name.size(), kGames.size()));
+    if (!name.starts_with(kGames) || number.empty() ||
+        !std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; })) {
+      continue;
+    }
+    games.emplace_back(std::stoul(std::string(number)), value);
+  }
+  std::ranges::sort(games);
+  for (const auto& game : games) add(game.second);
+  for (const std::string& server : sessionXwaylands) add(server);
+  add(":0");
   return candidates;
 }
 
