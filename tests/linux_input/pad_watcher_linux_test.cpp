@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "actions/combo_recorder.h"
@@ -89,6 +91,12 @@ TEST_F(PadWatcherTest, ControllersStayUpWhileAComboIsSetOrRecordedAndGoALittleAf
   EXPECT_GT(pad_.Reads(), 0u);
 
   watcher.Watch({});
+  // Orders that set nothing to do, in the linger, do not cut it short: a
+  // recording begun and stopped, the window closed with no combo set.
+  std::this_thread::sleep_for(kQuiet);
+  watcher.Record(true);
+  watcher.Record(false);
+  watcher.Watch({});
   const uint32_t reads = pad_.Reads();
   EXPECT_FALSE(NextOf(kPadsIdle, kControllersLinger / 2)) << "the linger was cut short";
   EXPECT_EQ(pad_.Reads(), reads) << "the pads were read with no combo set";
@@ -120,6 +128,66 @@ TEST_F(PadWatcherTest, WhileFiringIsOffNothingFiresAndWhatIsHeldThenCountsOnlyWh
   Hold(0, kBack);
   Hold(0, kBack | kA);
   EXPECT_TRUE(Next()) << "pressed anew, the combo did not fire";
+}
+
+std::optional<std::string> Text(const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; }
+
+// A combo set again after a time with none, as the key window's closing and
+// a new combo do, fires only what is pressed after it.
+TEST_F(PadWatcherTest, WhatWasHeldWhileNoComboWasSetCountsOnlyWhenPressedAnew) {
+  PadWatcher watcher(eventType_);
+  watcher.Watch({{kComboId, kBackA}});
+  std::this_thread::sleep_for(kQuiet);
+  watcher.Watch({});
+  Hold(0, kBack | kA);
+  std::this_thread::sleep_for(kQuiet);
+  watcher.Watch({{kComboId, kBackA}});
+  EXPECT_FALSE(Next(kQuiet)) << "a combo held while none was set fired";
+  Hold(0, kBack);
+  Hold(0, kBack | kA);
+  EXPECT_TRUE(Next()) << "pressed anew, the combo did not fire";
+}
+
+// A pad press meant for the game costs the trainer no frame unless it has
+// the focus.
+TEST_F(PadWatcherTest, APadChangeWakesTheWindowOnlyWhileWakingOnChangeIsOn) {
+  PadWatcher watcher(eventType_);
+  watcher.Watch({{kComboId, kBackA}});
+  std::this_thread::sleep_for(kQuiet);
+  Hold(0, kA);
+  EXPECT_FALSE(NextOf(kPadChanged, kQuiet)) << "a change woke the window while waking was off";
+  watcher.WakeOnChange(true);
+  Hold(0, 0);
+  EXPECT_TRUE(NextOf(kPadChanged)) << "a change did not wake the window";
+}
+
+// What Steam puts in the environment of the programs it starts is undone,
+// and only that: the user's own choices stand.
+TEST_F(PadWatcherTest, OnlySteamsOwnDevicesLeaveTheListOfDevicesToIgnore) {
+  struct Case {
+    const char* what;
+    const char* ignored;  // the environment's list; null: unset
+    const char* hidapi;   // the environment's SDL_JOYSTICK_HIDAPI
+    const char* ignoredThen;
+  };
+  const Case cases[] = {
+      {"Steam's list on a Deck", "0x28DE/0x1205", nullptr, ""},
+      {"Steam's entries beside the user's, who turned SDL's own drivers off",
+       "0x28de/0x1205, 0x045E/0x028E,0x28DE/0x1142", "0", " 0x045E/0x028E"},
+      {"nothing set", nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SDL_ClearHints();
+    c.ignored ? setenv(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES, c.ignored, 1)
+              : unsetenv(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES);
+    c.hidapi ? setenv(SDL_HINT_JOYSTICK_HIDAPI, c.hidapi, 1) : unsetenv(SDL_HINT_JOYSTICK_HIDAPI);
+    PadWatcher watcher(eventType_);
+    ASSERT_TRUE(watcher.Available()) << c.what;
+    EXPECT_EQ(Text(SDL_GetHint(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES)), Text(c.ignoredThen)) << c.what;
+    EXPECT_EQ(Text(SDL_GetHint(SDL_HINT_JOYSTICK_HIDAPI)), Text(c.hidapi)) << c.what;
+  }
+  unsetenv(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES);
+  unsetenv(SDL_HINT_JOYSTICK_HIDAPI);
 }
 
 // "未检测到手柄" in place of the prompt comes from this news.

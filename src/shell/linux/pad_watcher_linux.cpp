@@ -6,45 +6,13 @@
 
 #include "actions/combo_recorder.h"
 #include "actions/combo_watcher.h"
+#include "shell/linux/controller_hints_linux.h"
 #include "shell/linux/controller_slots_linux.h"
 #include "shell/linux/input_events_linux.h"
 
 namespace velmorov {
 
 static_assert(sizeof(uintptr_t) >= sizeof(PadButtons), "a recorded combo travels in data2");
-
-namespace {
-
-struct Hint {
-  const char* name;
-  const char* value;
-};
-
-// What SDL reads as its controller subsystem starts, set for this process
-// alone and over what the environment says: Steam gives the programs it
-// starts, and their children (the emulator among them), a list of devices to
-// ignore that names the Deck's own controls, and lets them see its virtual
-// pad in their place, which has no back buttons.
-constexpr Hint kControllerHints[] = {
-    // SDL drops a controller's presses while no window of the program has
-    // the focus, and the emulator has it while a player plays.
-    {SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"},
-    // The pad thread updates the controllers itself, and the window's thread
-    // then waits for its events without polling.
-    {SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0"},
-    // The Deck's own controls, back buttons included, through SDL's driver
-    // for them (SDL 2.30 and later); on by default, unless someone said no.
-    {SDL_HINT_JOYSTICK_HIDAPI, "1"},
-    {"SDL_JOYSTICK_HIDAPI_STEAMDECK", "1"},
-    {SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES, ""},
-    {SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT, ""},
-    // Steam's virtual pad, which SDL 2.30.9 and later hide from a program
-    // Steam did not start: ControllerSlots reads it only while no other pad
-    // is seen, whoever started the trainer.
-    {"SDL_GAMECONTROLLER_ALLOW_STEAM_VIRTUAL_GAMEPAD", "1"},
-};
-
-}  // namespace
 
 PadWatcher::~PadWatcher() { Stop(); }
 
@@ -56,7 +24,7 @@ PadWatcher::Orders PadWatcher::Current() {
 bool PadWatcher::Start() {
   if (thread_.joinable()) return true;
   if (available_ == 0) return false;
-  for (const Hint& hint : kControllerHints) SDL_SetHintWithPriority(hint.name, hint.value, SDL_HINT_OVERRIDE);
+  SetControllerHints();
   available_ = controllers_.Start();
   if (!available_) return false;
   // The thread reads the states; events about them would only wake the
@@ -149,7 +117,11 @@ void PadWatcher::Run() {
   for (auto deadline = Clock::now();;) {
     if (!orders.Any()) {
       watcher.Forget();
-      if (!Wait(Clock::now() + kControllersLinger, orders)) return;
+      // Orders with nothing to do do not shorten the linger.
+      const auto lingerEnd = Clock::now() + kControllersLinger;
+      while (!orders.Any() && Clock::now() < lingerEnd) {
+        if (!Wait(lingerEnd, orders)) return;
+      }
       if (!orders.Any()) {
         PushInputEvent(eventType_, kPadsIdle, orders.number);
         if (!Wait(std::nullopt, orders)) return;
@@ -176,7 +148,7 @@ void PadWatcher::Run() {
       }
     } else if (orders.firing) {
       recorder.reset();
-      for (const int id : watcher.Update(pads, orders.combos)) {
+      for (const int id : watcher.Update(pads, orders.combos, controllers.controllers())) {
         PushInputEvent(eventType_, kComboFired, static_cast<uintptr_t>(id));
       }
     } else {
