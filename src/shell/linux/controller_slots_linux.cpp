@@ -8,9 +8,18 @@
 
 namespace velmorov {
 
-// A controller that fails to open leaves its slot empty and is tried again at
+// Looking the devices up costs more than reading them (SDL walks its whole
+// table of controller mappings for each): it is done only when the list of
+// devices changed, or some device chosen last time is not open yet. A
+// controller that fails to open leaves its slot empty and is tried again at
 // the next reading.
 void ControllerSlots::OpenAndClose() {
+  std::vector<SDL_JoystickID> listed;
+  for (int index = 0, count = SDL_NumJoysticks(); index < count; ++index) {
+    listed.push_back(SDL_JoystickGetDeviceInstanceID(index));
+  }
+  if (listed == listed_ && settled_) return;
+  listed_ = std::move(listed);
   std::vector<int> indices;
   std::vector<PadDevice> devices;
   for (int index = 0, count = SDL_NumJoysticks(); index < count; ++index) {
@@ -36,6 +45,7 @@ void ControllerSlots::OpenAndClose() {
     if (!slots_[slot]) slots_[slot].reset(SDL_GameControllerOpen(chosenIndices[at]));
     if (!slots_[slot]) devices_[slot].reset();
   }
+  settled_ = std::ranges::all_of(chosen, [&](int32_t id) { return std::ranges::find(devices_, id) != devices_.end(); });
 }
 
 PadStates ControllerSlots::Read() {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "actions/combo_watcher.h"
 #include "actions/pad_devices.h"
@@ -31,6 +32,8 @@ class ControllerSlots {
   void OpenAndClose();
 
   std::array<Controller, kPadSlots> slots_;
+  std::vector<SDL_JoystickID> listed_;  // every device SDL listed at the last look
+  bool settled_ = false;                 // each device chosen then is open
   SlotDevices devices_{};  // the instance id of each open controller
   PadControllers controllers_{};
   PadStates last_{};  // for the triggers' hysteresis
