@@ -14,15 +14,17 @@ namespace velmorov {
 // controller that fails to open leaves its slot empty and is tried again at
 // the next reading.
 void ControllerSlots::OpenAndClose() {
-  std::vector<SDL_JoystickID> listed;
-  for (int index = 0, count = SDL_NumJoysticks(); index < count; ++index) {
-    listed.push_back(SDL_JoystickGetDeviceInstanceID(index));
+  const int count = SDL_NumJoysticks();
+  bool same = settled_ && static_cast<size_t>(std::max(count, 0)) == listed_.size();
+  for (int index = 0; same && index < count; ++index) {
+    same = SDL_JoystickGetDeviceInstanceID(index) == listed_[static_cast<size_t>(index)];
   }
-  if (listed == listed_ && settled_) return;
-  listed_ = std::move(listed);
+  if (same) return;
+  listed_.clear();
+  for (int index = 0; index < count; ++index) listed_.push_back(SDL_JoystickGetDeviceInstanceID(index));
   std::vector<int> indices;
   std::vector<PadDevice> devices;
-  for (int index = 0, count = SDL_NumJoysticks(); index < count; ++index) {
+  for (int index = 0; index < count; ++index) {
     if (!SDL_IsGameController(index)) continue;
     indices.push_back(index);
     devices.push_back(DeviceAt(index));
