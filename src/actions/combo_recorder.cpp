@@ -10,7 +10,7 @@ bool IsJoystickSlot(size_t slot) { return slot >= kXInputPads; }
 
 }  // namespace
 
-std::optional<PadButtons> ComboRecorder::Follow(Slot& slot, std::optional<PadButtons> reading,
+std::optional<PadButtons> ComboRecorder::PressedLongEnough(Slot& slot, std::optional<PadButtons> reading,
                                                 Clock::time_point now) {
   PadButtons pressed = 0;
   if (reading) {
@@ -34,7 +34,7 @@ std::optional<PadButtons> ComboRecorder::Follow(Slot& slot, std::optional<PadBut
 // joystick that XInput does not serve has the field to itself.
 RecordingStep ComboRecorder::Update(const PadStates& pads, Clock::time_point now) {
   std::array<std::optional<PadButtons>, kPadSlots> held;
-  for (size_t slot = 0; slot < kPadSlots; ++slot) held[slot] = Follow(slots_[slot], pads[slot], now);
+  for (size_t slot = 0; slot < kPadSlots; ++slot) held[slot] = PressedLongEnough(slots_[slot], pads[slot], now);
   const bool xinputPressed = std::any_of(slots_.begin(), slots_.begin() + kXInputPads,
                                          [](const Slot& slot) { return slot.pressed != 0; });
   for (size_t slot = 0; slot < kPadSlots; ++slot) {

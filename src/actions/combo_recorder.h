@@ -39,7 +39,7 @@ class ComboRecorder {
   };
 
   // The slot's newly pressed buttons, once they have stayed for the hold time.
-  std::optional<PadButtons> Follow(Slot& slot, std::optional<PadButtons> reading, Clock::time_point now);
+  std::optional<PadButtons> PressedLongEnough(Slot& slot, std::optional<PadButtons> reading, Clock::time_point now);
 
   Clock::time_point start_;
   std::array<Slot, kPadSlots> slots_{};

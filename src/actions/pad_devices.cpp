@@ -6,28 +6,57 @@ namespace velmorov {
 
 namespace {
 
-uint16_t Word(std::span<const uint8_t, 16> guid, size_t at) {
-  return static_cast<uint16_t>(guid[2 * at] | guid[2 * at + 1] << 8);
-}
+bool IsVirtual(const PadDevice& device) { return device.ids == kSteamVirtualPad; }
 
-bool IsSteamVirtualPad(const std::optional<UsbIds>& ids) { return ids == kSteamVirtualPad; }
+// The device a virtual pad stands for, where the system names one.
+std::optional<UsbIds> StandsFor(const PadDevice& device) {
+  return device.named != kSteamVirtualPad ? device.named : std::nullopt;
+}
 
 }  // namespace
 
-// SDL tells the two forms apart the same way: a GUID with ids has zeros
-// after the vendor and after the product.
-std::optional<UsbIds> UsbIdsOfGuid(std::span<const uint8_t, 16> guid) {
-  if (Word(guid, 3) != 0 || Word(guid, 5) != 0) return std::nullopt;
-  return UsbIds{Word(guid, 2), Word(guid, 4)};
-}
-
-std::vector<size_t> DevicesToRead(std::span<const std::optional<UsbIds>> devices) {
-  const bool othersSeen = !std::ranges::all_of(devices, IsSteamVirtualPad);
-  std::vector<size_t> read;
+// Each device read can account for one virtual pad that names its ids, so
+// that two pads of one kind, each behind a virtual pad, leave out both.
+std::vector<DeviceToRead> DevicesToRead(std::span<const PadDevice> devices) {
+  std::vector<bool> accounted(devices.size(), false);
+  std::vector<DeviceToRead> read;
+  bool unnamedVirtual = false, real = false;
   for (size_t device = 0; device < devices.size(); ++device) {
-    if (!othersSeen || !IsSteamVirtualPad(devices[device])) read.push_back(device);
+    if (!IsVirtual(devices[device])) {
+      read.push_back({device, read.size()});
+      real = true;
+      continue;
+    }
+    const std::optional<UsbIds> standsFor = StandsFor(devices[device]);
+    size_t wrapped = 0;
+    for (; wrapped < devices.size(); ++wrapped) {
+      if (standsFor && !accounted[wrapped] && !IsVirtual(devices[wrapped]) && devices[wrapped].ids == standsFor) break;
+    }
+    if (wrapped < devices.size()) {
+      accounted[wrapped] = true;
+    } else {
+      unnamedVirtual = unnamedVirtual || !standsFor;
+      read.push_back({device, read.size()});
+    }
+  }
+  if (unnamedVirtual && real) {
+    for (DeviceToRead& device : read) device.controller = 0;
   }
   return read;
+}
+
+SlotDevices PlaceDevices(const SlotDevices& before, std::span<const int32_t> devices) {
+  SlotDevices slots{};
+  for (size_t slot = 0; slot < kPadSlots; ++slot) {
+    if (before[slot] && std::ranges::find(devices, *before[slot]) != devices.end()) slots[slot] = before[slot];
+  }
+  for (const int32_t device : devices) {
+    if (std::ranges::find(slots, std::optional{device}) != slots.end()) continue;
+    size_t free = 0;
+    while (free < kPadSlots && (before[free] || slots[free])) ++free;
+    if (free < kPadSlots) slots[free] = device;
+  }
+  return slots;
 }
 
 }  // namespace velmorov

@@ -70,7 +70,7 @@ bool EmulatorAttachment::AttachedRuns(bool askNow) {
 // The one place that tells one emulator process from the next. Another one,
 // or none, takes the settings read for the last one with it, and gets a new
 // number, at which the port forgets what it learnt of the last one's build.
-void EmulatorAttachment::Meet(uint32_t processId) {
+void EmulatorAttachment::StartOverIfAnotherEmulator(uint32_t processId) {
   if (processId == processId_) return;
   processId_ = processId;
   portSettings_.reset();
@@ -85,14 +85,14 @@ EmulatorAttachment::Found EmulatorAttachment::Attach(Search search) {
   portOnlyUntil_.reset();
   // An attached process is let go only once it has ended: the next one
   // found is another, even under the same id.
-  if (process_) Meet(0);
+  if (process_) StartOverIfAnotherEmulator(0);
   process_.reset();
   denied_ = false;
   source_.reset();
   legacyConfirmed_ = false;
   legacyMissingAt_.reset();
   if (search == Search::AttachedOnly) return {Without(ConsoleStatus::NotRunning), std::nullopt};
-  Meet(FindProcessId(processes_, processes_.EmulatorNames()));
+  StartOverIfAnotherEmulator(FindProcessId(processes_, processes_.EmulatorNames()));
   if (processId_ == 0) return {Without(ConsoleStatus::NotRunning), std::nullopt};
   OpenedProcess opened = opener_.Open(processId_);
   // A refused process is kept when it can be watched, so that it is not

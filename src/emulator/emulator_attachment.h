@@ -91,7 +91,7 @@ class EmulatorAttachment {
   };
 
   bool AttachedRuns(bool askNow);
-  void Meet(uint32_t processId);
+  void StartOverIfAnotherEmulator(uint32_t processId);
   Found Attach(Search search);
   Found Locate();
   Found ThroughPort(ConsoleStatus otherwise);

@@ -1,7 +1,6 @@
 // The texts of the key window ("设置热键"), whatever the window toolkit.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "actions/combo_table.h"
@@ -42,21 +41,6 @@ inline constexpr std::string_view kComboTaken = "这个手柄组合键已被其�
 // Why a combo was refused, as the window says it.
 constexpr std::string_view ComboRefusalText(ComboRefusal refusal) {
   return refusal == ComboRefusal::ButtonCount ? kButtonCount : kComboTaken;
-}
-
-// What the pad line shows: the row's combo, or what a recording waits for,
-// or that no pad is seen.
-struct PadLineState {
-  bool padsAvailable = true;  // a pad interface loaded
-  bool recording = false;
-  bool padsSeen = true;  // while recording: any pad answered
-  PadButtons combo = 0;  // the combo the window will set; 0: none
-};
-
-inline std::string PadLineText(const PadLineState& line) {
-  if (!line.padsAvailable) return std::string(kNoPadSupport);
-  if (line.recording) return std::string(line.padsSeen ? kHoldButtons : kNoPadSeen);
-  return line.combo ? ComboName(line.combo) : std::string(kNoCombo);
 }
 
 }  // namespace velmorov

@@ -1,4 +1,5 @@
-// Waiting for the input threads' events on the test's own thread.
+// Waiting for the input threads' events, or what they do, on the test's own
+// thread.
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +27,17 @@ inline std::optional<SDL_UserEvent> NextInputEvent(uint32_t type, std::chrono::m
     if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()) + 1) && wanted(event)) return event.user;
   }
   return std::nullopt;
+}
+
+// Whether the condition holds within the time, asked every 10 ms.
+template <typename Condition>
+bool Within(std::chrono::milliseconds within, Condition condition) {
+  const auto end = std::chrono::steady_clock::now() + within;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    SDL_Delay(10);
+  }
+  return true;
 }
 
 }  // namespace velmorov

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "actions/combo_recorder.h"
@@ -35,8 +37,12 @@ class PadWatcherTest : public testing::Test {
     pad_.Plug(1);
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
     eventType_ = SDL_RegisterEvents(1);
+    subsystems_.emplace(eventType_);
   }
-  void TearDown() override { SDL_Quit(); }
+  void TearDown() override {
+    subsystems_.reset();
+    SDL_Quit();
+  }
 
   // Holds the buttons on the pad from the next reading on, and waits a few.
   void Hold(uint32_t pad, uint32_t buttons, int16_t leftTrigger = 0) {
@@ -53,10 +59,11 @@ class PadWatcherTest : public testing::Test {
 
   fake_pad::FakePad pad_;
   uint32_t eventType_ = 0;
+  std::optional<SdlSubsystems> subsystems_;
 };
 
 TEST_F(PadWatcherTest, AComboFiresOnceOnAnyPadAndOnlyWhenItsLastButtonGoesDown) {
-  PadWatcher watcher(eventType_);
+  PadWatcher watcher(eventType_, *subsystems_);
   watcher.Watch({{kComboId, kBackA}});
   Hold(1, kBack);
   EXPECT_FALSE(Next(kQuiet)) << "one button of two fired";
@@ -73,44 +80,46 @@ TEST_F(PadWatcherTest, AComboFiresOnceOnAnyPadAndOnlyWhenItsLastButtonGoesDown) 
 }
 
 // The key window asks whether pads work, records, closes and is opened
-// again: SDL's joysticks start once for all of it, stay while a combo is set
-// or recorded, and go once the window's thread hears that the pad thread had
-// nothing to do for a while.
+// again: SDL's joysticks start once for all of it, on a thread other than
+// the window's, stay while a combo is set or recorded, and go a little
+// after, whatever orders with nothing to do came meanwhile.
 TEST_F(PadWatcherTest, ControllersStayUpWhileAComboIsSetOrRecordedAndGoALittleAfter) {
-  PadWatcher watcher(eventType_);
+  PadWatcher watcher(eventType_, *subsystems_);
+  EXPECT_TRUE(watcher.Available()) << "the window waited for the answer";
+  const auto answered = NextOf(kSubsystemAnswered);
+  ASSERT_TRUE(answered) << "the window never heard whether pads work";
   EXPECT_TRUE(watcher.Available());
   watcher.Record(true);
   watcher.Record(false);
   watcher.Watch({{kComboId, kBackA}}, false);
   watcher.Watch({{kComboId, kBackA}});
+  std::this_thread::sleep_for(kQuiet);
   EXPECT_EQ(pad_.Starts(), 1u) << "SDL's joysticks started more than once";
   EXPECT_EQ(pad_.Attached(), 2u);
-  std::this_thread::sleep_for(kQuiet);
   EXPECT_GT(pad_.Reads(), 0u);
 
   watcher.Watch({});
-  const uint32_t reads = pad_.Reads();
-  EXPECT_FALSE(NextOf(kPadsIdle, kControllersLinger / 2)) << "the linger was cut short";
-  EXPECT_EQ(pad_.Reads(), reads) << "the pads were read with no combo set";
-  const auto idle = NextOf(kPadsIdle, kControllersLinger + kAnswer);
-  ASSERT_TRUE(idle) << "the pad thread never said it was idle";
-  EXPECT_EQ(pad_.Attached(), 2u) << "SDL's joysticks stopped off the window's thread";
-  watcher.OnIdle(static_cast<unsigned>(reinterpret_cast<uintptr_t>(idle->data1)));
-  EXPECT_EQ(pad_.Attached(), 0u) << "the last combo went long ago and SDL's joysticks still run";
-
-  // Orders given after the news and before it is handled keep them up.
+  // In the linger: a recording begun and stopped, the window closed with
+  // no combo set.
+  std::this_thread::sleep_for(kQuiet);
   watcher.Record(true);
   watcher.Record(false);
-  const auto late = NextOf(kPadsIdle, kControllersLinger + kAnswer);
-  ASSERT_TRUE(late);
+  watcher.Watch({});
+  std::this_thread::sleep_for(kQuiet);
+  const uint32_t reads = pad_.Reads();
+  std::this_thread::sleep_for(kControllersLinger / 2 - kQuiet);
+  EXPECT_EQ(pad_.Attached(), 2u) << "the linger was cut short";
+  EXPECT_EQ(pad_.Reads(), reads) << "the pads were read with no combo set";
+  EXPECT_TRUE(Within(kControllersLinger + kAnswer, [&] { return pad_.Attached() == 0; }))
+      << "the last combo went long ago and SDL's joysticks still run";
+
   watcher.Watch({{kComboId, kBackA}});
-  watcher.OnIdle(static_cast<unsigned>(reinterpret_cast<uintptr_t>(late->data1)));
-  EXPECT_EQ(pad_.Attached(), 2u) << "a combo set after the idle news lost its controllers";
+  EXPECT_TRUE(Within(kAnswer, [&] { return pad_.Attached() == 2; })) << "a combo set later found no controllers";
   EXPECT_EQ(pad_.Starts(), 2u);
 }
 
 TEST_F(PadWatcherTest, WhileFiringIsOffNothingFiresAndWhatIsHeldThenCountsOnlyWhenPressedAnew) {
-  PadWatcher watcher(eventType_);
+  PadWatcher watcher(eventType_, *subsystems_);
   watcher.Watch({{kComboId, kBackA}}, false);
   Hold(0, kBack);
   Hold(0, kBack | kA);
@@ -120,6 +129,68 @@ TEST_F(PadWatcherTest, WhileFiringIsOffNothingFiresAndWhatIsHeldThenCountsOnlyWh
   Hold(0, kBack);
   Hold(0, kBack | kA);
   EXPECT_TRUE(Next()) << "pressed anew, the combo did not fire";
+}
+
+std::optional<std::string> Text(const char* text) { return text ? std::optional<std::string>(text) : std::nullopt; }
+
+// A combo set again after a time with none, as the key window's closing and
+// a new combo do, fires only what is pressed after it.
+TEST_F(PadWatcherTest, WhatWasHeldWhileNoComboWasSetCountsOnlyWhenPressedAnew) {
+  PadWatcher watcher(eventType_, *subsystems_);
+  watcher.Watch({{kComboId, kBackA}});
+  std::this_thread::sleep_for(kQuiet);
+  watcher.Watch({});
+  Hold(0, kBack | kA);
+  std::this_thread::sleep_for(kQuiet);
+  watcher.Watch({{kComboId, kBackA}});
+  EXPECT_FALSE(Next(kQuiet)) << "a combo held while none was set fired";
+  Hold(0, kBack);
+  Hold(0, kBack | kA);
+  EXPECT_TRUE(Next()) << "pressed anew, the combo did not fire";
+}
+
+// A pad press meant for the game costs the trainer no frame unless it has
+// the focus.
+TEST_F(PadWatcherTest, APadChangeWakesTheWindowOnlyWhileWakingOnChangeIsOn) {
+  PadWatcher watcher(eventType_, *subsystems_);
+  watcher.Watch({{kComboId, kBackA}});
+  std::this_thread::sleep_for(kQuiet);
+  Hold(0, kA);
+  EXPECT_FALSE(NextOf(kPadChanged, kQuiet)) << "a change woke the window while waking was off";
+  watcher.WakeOnChange(true);
+  Hold(0, 0);
+  EXPECT_TRUE(NextOf(kPadChanged)) << "a change did not wake the window";
+}
+
+// What Steam puts in the environment of the programs it starts is undone,
+// and only that: the user's own choices stand.
+TEST_F(PadWatcherTest, OnlySteamsOwnDevicesLeaveTheListOfDevicesToIgnore) {
+  struct Case {
+    const char* what;
+    const char* ignored;  // the environment's list; null: unset
+    const char* hidapi;   // the environment's SDL_JOYSTICK_HIDAPI
+    const char* ignoredThen;
+  };
+  const Case cases[] = {
+      {"Steam's list on a Deck", "0x28DE/0x1205", nullptr, ""},
+      {"Steam's entries beside the user's, who turned SDL's own drivers off",
+       "0x28de/0x1205, 0x045E/0x028E,0x28DE/0x1142", "0", " 0x045E/0x028E"},
+      {"nothing set", nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SDL_ClearHints();
+    c.ignored ? setenv(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES, c.ignored, 1)
+              : unsetenv(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES);
+    c.hidapi ? setenv(SDL_HINT_JOYSTICK_HIDAPI, c.hidapi, 1) : unsetenv(SDL_HINT_JOYSTICK_HIDAPI);
+    SdlSubsystems subsystems(eventType_);  // each case starts the controllers afresh
+    PadWatcher watcher(eventType_, subsystems);
+    watcher.Available();
+    ASSERT_TRUE(NextOf(kSubsystemAnswered)) << c.what;
+    EXPECT_EQ(Text(SDL_GetHint(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES)), Text(c.ignoredThen)) << c.what;
+    EXPECT_EQ(Text(SDL_GetHint(SDL_HINT_JOYSTICK_HIDAPI)), Text(c.hidapi)) << c.what;
+  }
+  unsetenv(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES);
+  unsetenv(SDL_HINT_JOYSTICK_HIDAPI);
 }
 
 // "未检测到手柄" in place of the prompt comes from this news.
@@ -133,7 +204,8 @@ TEST_F(PadWatcherTest, ARecordingTellsWhetherAnyPadIsSeen) {
   const Case cases[] = {{"two pads", pad_, 1}, {"none", unplugged, 0}};
   for (const Case& c : cases) {
     setenv(fake_pad::kStateVariable, c.pads.path().c_str(), 1);
-    PadWatcher watcher(eventType_);
+    SdlSubsystems subsystems(eventType_);  // each case starts the controllers afresh
+    PadWatcher watcher(eventType_, subsystems);
     watcher.Record(true);
     const auto seen = NextOf(kPadsSeen);
     ASSERT_TRUE(seen) << c.what;
@@ -142,7 +214,7 @@ TEST_F(PadWatcherTest, ARecordingTellsWhetherAnyPadIsSeen) {
 }
 
 TEST_F(PadWatcherTest, ARecordingNamesWhatOnePadHeldForHalfASecondPaddlesIncluded) {
-  PadWatcher watcher(eventType_);
+  PadWatcher watcher(eventType_, *subsystems_);
   watcher.Watch({{kComboId, kAR4}});
   std::this_thread::sleep_for(kQuiet);  // the combo's readings see nothing held before the recording
   watcher.Record(true);
@@ -160,7 +232,7 @@ TEST_F(PadWatcherTest, ARecordingNamesWhatOnePadHeldForHalfASecondPaddlesInclude
 }
 
 TEST_F(PadWatcherTest, ATriggerCountsPastThirtyAndLetGoBelowTwenty) {
-  PadWatcher watcher(eventType_);
+  PadWatcher watcher(eventType_, *subsystems_);
   watcher.Watch({{kComboId, FromController({kBack, 32767, 0})}});
   Hold(0, kBack, 30 * 128);
   EXPECT_FALSE(Next(kQuiet)) << "a trigger at its threshold fired";

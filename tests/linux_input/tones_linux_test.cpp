@@ -1,6 +1,6 @@
-// The tones against SDL's dummy audio driver: SDL's audio subsystem starts
-// and stops on the calling thread alone, as SDL's counts of its subsystems
-// are not safe across threads, and only while tones play and a little after.
+// The tones against SDL's dummy audio driver: SDL's audio runs only while
+// tones play and a little after, started and stopped by a thread other than
+// the window's, and one that did not start is not tried again at every key.
 #include "shell/linux/tones_linux.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
+constexpr milliseconds kAnswer{1000};
 // The device lingers for two seconds after the last tone.
 constexpr milliseconds kDone{4000};
 
@@ -26,13 +27,11 @@ class TonesTest : public testing::Test {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
     eventType_ = SDL_RegisterEvents(1);
   }
-  void TearDown() override { SDL_Quit(); }
-
-  std::optional<unsigned> NextDone() {
-    const auto done = NextInputEvent(eventType_, kDone, {kTonesDone});
-    if (!done) return std::nullopt;
-    return static_cast<unsigned>(reinterpret_cast<uintptr_t>(done->data1));
+  void TearDown() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Quit();
   }
+
   static bool AudioRuns() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
 
   uint32_t eventType_ = 0;
@@ -50,32 +49,31 @@ TEST(ToneOf, EverySoundHasATuneOfItsOwn) {
   }
 }
 
-TEST_F(TonesTest, AudioStartsWithATonesPlayAndStopsOnceTheDeviceClosedAfterTheLastTone) {
-  Tones tones(eventType_);
+TEST_F(TonesTest, AudioRunsWhileTonesPlayAndStopsALittleAfterTheLastOne) {
+  SdlSubsystems subsystems(eventType_);
+  Tones tones(subsystems);
   EXPECT_FALSE(AudioRuns());
   tones.Play(KeySound::Pressed);
-  EXPECT_TRUE(AudioRuns()) << "the audio subsystem was not started by the caller";
   tones.Play(KeySound::Locked);
-  const auto played = NextDone();
-  ASSERT_TRUE(played) << "the device was never closed";
-  EXPECT_EQ(*played, 2u);
-  EXPECT_TRUE(AudioRuns()) << "the tones' thread stopped the audio subsystem itself";
-  tones.OnDone(*played);
-  EXPECT_FALSE(AudioRuns()) << "the audio subsystem runs with no tone to play";
+  EXPECT_TRUE(Within(kAnswer, AudioRuns)) << "a tone did not start the audio";
+  EXPECT_TRUE(Within(kDone, [] { return !AudioRuns(); })) << "the audio runs with no tone to play";
+  tones.Play(KeySound::Failed);
+  EXPECT_TRUE(Within(kAnswer, AudioRuns)) << "a tone after the audio stopped did not start it again";
+  EXPECT_TRUE(Within(kDone, [] { return !AudioRuns(); }));
 }
 
-TEST_F(TonesTest, ATonePlayedAfterTheDeviceClosedKeepsTheAudioForIt) {
-  Tones tones(eventType_);
+TEST_F(TonesTest, AudioThatDidNotStartIsNotTriedAgainAtEveryKey) {
+  setenv("SDL_AUDIODRIVER", "none-such", 1);
+  SdlSubsystems subsystems(eventType_);
+  Tones tones(subsystems);
   tones.Play(KeySound::Pressed);
-  const auto played = NextDone();
-  ASSERT_TRUE(played);
-  tones.Play(KeySound::Failed);  // before the news of the close is handled
-  tones.OnDone(*played);
-  EXPECT_TRUE(AudioRuns()) << "the audio subsystem stopped under a tone queued since";
-  const auto again = NextDone();
-  ASSERT_TRUE(again);
-  tones.OnDone(*again);
+  const auto answered = NextInputEvent(eventType_, kAnswer, {kSubsystemAnswered});
+  ASSERT_TRUE(answered) << "the failed start was not told";
   EXPECT_FALSE(AudioRuns());
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // audio would start now
+  tones.Play(KeySound::Pressed);
+  tones.Play(KeySound::Locked);
+  EXPECT_FALSE(Within(milliseconds(500), AudioRuns)) << "audio was tried again within a minute";
 }
 
 }  // namespace

@@ -27,9 +27,18 @@ struct Step {
   std::vector<int> fired;
 };
 
-void Play(const std::vector<Step>& steps) {
+void Play(const std::vector<Step>& steps, const PadControllers& controllers = {}) {
   ComboWatcher watcher;
-  for (const Step& step : steps) EXPECT_EQ(watcher.Update(step.pads, step.combos), step.fired) << step.what;
+  for (const Step& step : steps) {
+    EXPECT_EQ(watcher.Update(step.pads, step.combos, controllers), step.fired) << step.what;
+  }
+}
+
+// The two pads of Pads() as two physical controllers.
+PadControllers TwoControllers() {
+  PadControllers controllers{};
+  controllers[kXInputPads] = 1;
+  return controllers;
 }
 
 TEST(ComboWatcher, FiresWhenTheLastButtonGoesDownAndAgainOnlyAfterOneWasLetGo) {
@@ -69,6 +78,20 @@ TEST(ComboWatcher, APressThatTwoPadsReportFiresOnceUntilEveryPadLetsGo) {
       {"the second pad first this time", combos, Pads(kBack, kBack | kA), {1}},
       {"then the first", combos, Pads(kBack | kA, kBack | kA), {}},
   });
+}
+
+// Two players, each with a pad of their own.
+TEST(ComboWatcher, OnePlayersHandsNeitherBlockNorSwallowAnotherPlayersCombo) {
+  const std::vector<WatchedCombo> combos{{1, kBack | kA}, {2, kBack | kA | kB}};
+  Play({{"first reading", combos, Pads(0, 0), {}},
+        {"the second player holds the combo", combos, Pads(0, kBack | kA), {1}},
+        {"the first player completes it meanwhile", combos, Pads(kBack | kA, kBack | kA), {1}},
+        {"both let go", combos, Pads(0, 0), {}},
+        {"the shorter on one pad, the longer on the other, at once", combos, Pads(kBack | kA, kBack | kA | kB),
+         {1, 2}},
+        {"the first lets go; the second still holds", combos, Pads(0, kBack | kA | kB), {}},
+        {"the first presses it again", combos, Pads(kBack | kA, kBack | kA | kB), {1}}},
+       TwoControllers());
 }
 
 // A trigger resting near 30 of 255, read as the pad thread reads it, each

@@ -3,8 +3,9 @@
 // going down until its row's word is in the stand-in's memory, so the pad
 // thread's reading interval, the event to the window's thread, the press
 // and the write through the port. Also the trainer's processor time while
-// the combo is set, and the same timing on a Steam Deck's two devices with
-// the firings counted. Prints markdown table rows; needs an X display.
+// the combo is set, with one pad and with a Steam Deck's two devices, and
+// the same timing on the Deck with the firings counted. Prints markdown
+// table rows; needs an X display.
 //
 // Usage: velmorov_pad_bench_linux
 #include <SDL.h>
@@ -46,6 +47,15 @@ std::chrono::nanoseconds CpuTime(pid_t process) {
 }
 
 double Millis(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+// Processor time over 10 s of the trainer doing nothing with a combo set,
+// its pads read.
+double IdleMillis(PadRig& rig) {
+  std::this_thread::sleep_for(1s);
+  const auto cpuBefore = CpuTime(rig.trainer.process().id());
+  std::this_thread::sleep_for(10s);
+  return Millis(CpuTime(rig.trainer.process().id()) - cpuBefore);
+}
 
 // The combo set on 满血 of the first player's window through the key window.
 struct Firing {
@@ -99,10 +109,7 @@ int main() {
   try {
     PadRig rig;
     Firing firing(rig);
-    std::this_thread::sleep_for(1s);
-    const auto cpuBefore = CpuTime(rig.trainer.process().id());
-    std::this_thread::sleep_for(10s);
-    const double idleMillis = Millis(CpuTime(rig.trainer.process().id()) - cpuBefore);
+    const double idleMillis = IdleMillis(rig);
     firing.Press(kFirings);
     const bool met = firing.Median() <= 20 && firing.High() <= 35;
     std::printf("| a pad combo's last button on the fake pad until its row's word is in the stand-in's memory "
@@ -110,11 +117,13 @@ int main() {
                 "%.1f ms (goals 20 / 35 ms: %s) |\n",
                 kFirings, static_cast<long long>(kPadReadInterval.count()), firing.Median(), firing.High(),
                 firing.millis.back(), met ? "met" : "missed");
-    std::printf("| processor time of the idle trainer with a combo set (the pads read), over 10 s | %.0f ms |\n",
-                idleMillis);
-
     PadRig deck({}, {kSteamEnvironment, kDeckLag});
     Firing deckFiring(deck);
+    const double deckIdleMillis = IdleMillis(deck);
+    const bool idleMet = idleMillis <= 50 && deckIdleMillis <= 50;
+    std::printf("| processor time of the idle trainer with a combo set (the pads read), over 10 s | one pad %.0f ms, "
+                "a Steam Deck's two devices %.0f ms (goal 50 ms: %s) |\n",
+                idleMillis, deckIdleMillis, idleMet ? "met" : "missed");
     deckFiring.Press(kDeckPresses);
     std::printf("| the same on a Steam Deck as a program Steam starts sees it: its own controls and Steam's virtual "
                 "pad, which reports each press %lld ms later (Back + A, %d presses) | median %.1f ms, 95th "

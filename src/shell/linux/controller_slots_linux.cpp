@@ -3,45 +3,56 @@
 #include <algorithm>
 #include <vector>
 
-#include "actions/pad_devices.h"
 #include "shell/linux/controller_buttons_linux.h"
+#include "shell/linux/controller_ids_linux.h"
 
 namespace velmorov {
 
-SDL_JoystickID ControllerSlots::InstanceOf(const Controller& controller) {
-  return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get()));
-}
-
-// The ids come from each device's GUID: under Steam, SDL's vendor and
-// product getters report the Deck's ids for Steam's virtual pad too. A
-// controller that finds no free slot is left alone; one that fails to open
-// is tried again at the next reading.
-void ControllerSlots::Follow() {
-  std::vector<int> devices;
-  std::vector<std::optional<UsbIds>> ids;
-  for (int device = 0, count = SDL_NumJoysticks(); device < count; ++device) {
-    if (!SDL_IsGameController(device)) continue;
-    devices.push_back(device);
-    ids.push_back(UsbIdsOfGuid(SDL_JoystickGetDeviceGUID(device).data));
+// Looking the devices up costs more than reading them (SDL walks its whole
+// table of controller mappings for each): it is done only when the list of
+// devices changed, or some device chosen last time is not open yet. A
+// controller that fails to open leaves its slot empty and is tried again at
+// the next reading.
+void ControllerSlots::OpenAndClose() {
+  const int count = SDL_NumJoysticks();
+  bool same = settled_ && static_cast<size_t>(std::max(count, 0)) == listed_.size();
+  for (int index = 0; same && index < count; ++index) {
+    same = SDL_JoystickGetDeviceInstanceID(index) == listed_[static_cast<size_t>(index)];
   }
-  std::vector<int> chosen;
-  for (const size_t at : DevicesToRead(ids)) chosen.push_back(devices[at]);
-  const auto instance = [](int device) { return SDL_JoystickGetDeviceInstanceID(device); };
-  for (Controller& controller : slots_) {
-    if (controller && std::ranges::find(chosen, InstanceOf(controller), instance) == chosen.end()) controller.reset();
+  if (same) return;
+  listed_.clear();
+  for (int index = 0; index < count; ++index) listed_.push_back(SDL_JoystickGetDeviceInstanceID(index));
+  std::vector<int> indices;
+  std::vector<PadDevice> devices;
+  for (int index = 0; index < count; ++index) {
+    if (!SDL_IsGameController(index)) continue;
+    indices.push_back(index);
+    devices.push_back(DeviceAt(index));
   }
-  for (const int device : chosen) {
-    const SDL_JoystickID id = instance(device);
-    if (std::ranges::any_of(slots_, [&](const Controller& slot) { return slot && InstanceOf(slot) == id; })) continue;
-    const auto free = std::ranges::find_if(slots_, [](const Controller& slot) { return !slot; });
-    if (free == slots_.end()) return;
-    free->reset(SDL_GameControllerOpen(device));
+  std::vector<int32_t> chosen;
+  std::vector<int> chosenIndices;
+  std::vector<size_t> chosenControllers;
+  for (const DeviceToRead& device : DevicesToRead(devices)) {
+    chosen.push_back(SDL_JoystickGetDeviceInstanceID(indices[device.device]));
+    chosenIndices.push_back(indices[device.device]);
+    chosenControllers.push_back(device.controller);
   }
+  const SlotDevices placed = PlaceDevices(devices_, chosen);
+  for (size_t slot = 0; slot < kPadSlots; ++slot) {
+    if (placed[slot] != devices_[slot]) slots_[slot].reset();
+    devices_[slot] = placed[slot];
+    if (!placed[slot]) continue;
+    const size_t at = static_cast<size_t>(std::ranges::find(chosen, *placed[slot]) - chosen.begin());
+    controllers_[slot] = chosenControllers[at];
+    if (!slots_[slot]) slots_[slot].reset(SDL_GameControllerOpen(chosenIndices[at]));
+    if (!slots_[slot]) devices_[slot].reset();
+  }
+  settled_ = std::ranges::all_of(chosen, [&](int32_t id) { return std::ranges::find(devices_, id) != devices_.end(); });
 }
 
 PadStates ControllerSlots::Read() {
   SDL_GameControllerUpdate();
-  Follow();
+  OpenAndClose();
   PadStates pads{};
   for (size_t slot = 0; slot < kPadSlots; ++slot) {
     if (slots_[slot]) pads[slot] = FromController(ReadController(slots_[slot].get()), last_[slot].value_or(0));

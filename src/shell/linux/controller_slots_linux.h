@@ -1,6 +1,6 @@
-// The game controllers SDL sees that are worth reading (Steam's virtual pad
-// only while no other pad is seen), each opened and kept in a slot of its own
-// while it is, read into one set of pad states. Used on one thread, with
+// The game controllers SDL sees that are worth reading (DevicesToRead), each
+// opened and kept in a slot of its own while it is, read into one set of pad
+// states with the physical controller of each. Used on one thread, with
 // SDL's controller subsystem started.
 #pragma once
 
@@ -8,8 +8,10 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
-#include "actions/pad_buttons.h"
+#include "actions/combo_watcher.h"
+#include "actions/pad_devices.h"
 
 namespace velmorov {
 
@@ -18,6 +20,8 @@ class ControllerSlots {
   // Opens the controllers that came, lets go of those that went or are no
   // longer chosen, and reads each; a slot without a controller reads nullopt.
   PadStates Read();
+  // The physical controller of each slot, as of the last reading.
+  const PadControllers& controllers() const { return controllers_; }
 
  private:
   struct Close {
@@ -25,10 +29,13 @@ class ControllerSlots {
   };
   using Controller = std::unique_ptr<SDL_GameController, Close>;
 
-  static SDL_JoystickID InstanceOf(const Controller& controller);
-  void Follow();
+  void OpenAndClose();
 
   std::array<Controller, kPadSlots> slots_;
+  std::vector<SDL_JoystickID> listed_;  // every device SDL listed at the last look
+  bool settled_ = false;                 // each device chosen then is open
+  SlotDevices devices_{};  // the instance id of each open controller
+  PadControllers controllers_{};
   PadStates last_{};  // for the triggers' hysteresis
 };
 

@@ -10,6 +10,7 @@
 #include "shell/key_window_choice.h"
 #include "shell/key_window_layout.h"
 #include "shell/key_window_texts.h"
+#include "shell/pad_line.h"
 #include "shell/linux/hotkeys_linux.h"
 #include "actions/key_names.h"
 #include "shell/linux/key_codes_linux.h"
@@ -73,7 +74,6 @@ class HotkeyWindow final : public Layer {
   bool recording_ = false;
   bool locks_ = false;  // "锁定/解锁" chosen
   bool keysAvailable_;
-  bool padsAvailable_;
   bool keyBoxFocused_ = true;  // typed keys go to the key box
   float placedAt_ = 0;  // the scale its place was set at, as a trainer window's
   PressOutcome refusal_;
@@ -84,7 +84,7 @@ class HotkeyWindow final : public Layer {
 
 HotkeyWindow::HotkeyWindow(const App& app, RowId row, WindowUi& ownerUi)
     : app_(app), row_(row), ownerUi_(ownerUi), keysAvailable_(app.hotkeys.KeysAvailable()),
-      padsAvailable_(app.hotkeys.PadsAvailable()), notice_(app.kept.NoticeFor(row)) {
+      notice_(app.kept.NoticeFor(row)) {
   if (const KeyBinding* current = app_.hotkeys.OfRow(row_)) {
     key_ = current->key;
     locks_ = current->action == KeyAction::ToggleLock;
@@ -130,7 +130,9 @@ void HotkeyWindow::Draw(bool active) {
   const std::string title = std::string(kKeyWindowTitle) + "###hotkey";
   if (ImGui::Begin(title.c_str(), active ? &open : nullptr, flags)) {
     DrawLine(KeyControl::KeyLabel, keysAvailable_, [this] { DrawKeyBox(); });
-    DrawLine(KeyControl::PadLabel, padsAvailable_, [this] { DrawPadBox(); });
+    // Whether pads work is learnt without waiting, and may change while the
+    // window is open.
+    DrawLine(KeyControl::PadLabel, app_.hotkeys.PadsAvailable(), [this] { DrawPadBox(); });
     const auto choice = [&](KeyControl control, bool chosen) {
       PlaceNext(control);
       return ImGui::RadioButton(Caption(control).c_str(), chosen);
@@ -208,7 +210,7 @@ void HotkeyWindow::OnEvent(const SDL_Event& event) {
 // and the button that records one.
 void HotkeyWindow::DrawPadBox() {
   PlaceNext(KeyControl::PadBox);
-  std::string text = PadLineText({padsAvailable_, recording_, app_.hotkeys.PadsSeen(), combo_});
+  std::string text = PadLineText({app_.hotkeys.PadsAvailable(), recording_, app_.hotkeys.PadsSeen(), combo_});
   ImGui::InputText("##padbox", text.data(), text.size() + 1, ImGuiInputTextFlags_ReadOnly);
   const ImVec2 size = PlaceNext(KeyControl::RecordButton);
   const std::string caption = Shown(KeyControlLayoutOf(KeyControl::RecordButton).caption) + "###record";
@@ -216,7 +218,7 @@ void HotkeyWindow::DrawPadBox() {
 }
 
 void HotkeyWindow::StartRecording() {
-  if (!padsAvailable_) return;
+  if (!app_.hotkeys.PadsAvailable()) return;
   recording_ = true;
   keyBoxFocused_ = false;
   app_.hotkeys.RecordCombo([this](Recording state, PadButtons combo) { OnRecorded(state, combo); });

@@ -12,10 +12,12 @@ Hotkeys::Hotkeys(EmulatorAttachment& emulator, LockTable& locks)
       locks_(locks),
       eventType_(SDL_RegisterEvents(1)),
       grabber_(eventType_),
-      tones_(eventType_),
-      pads_(eventType_) {}
+      subsystems_(eventType_),
+      tones_(subsystems_),
+      pads_(eventType_, subsystems_) {}
 
-// The pads stop before the tones and the grabber go.
+// The pads stop before the tones, both before SDL's subsystems, and the
+// grabber last.
 Hotkeys::~Hotkeys() = default;
 
 void Hotkeys::Suspend() {
@@ -70,8 +72,6 @@ void Hotkeys::OnEvent(const SDL_UserEvent& event) {
       return;
     }
     case kPadsSeen: padsSeen_ = first != 0; return;
-    case kPadsIdle: pads_.OnIdle(static_cast<unsigned>(first)); return;
-    case kTonesDone: tones_.OnDone(static_cast<unsigned>(first)); return;
     default: return;
   }
 }

@@ -79,6 +79,7 @@ class Hotkeys : public RowTriggers {
   KeyRegistrations keys_{grabber_};  // grabber_ is named here, used only once both are made
   ComboTable combos_;
   KeyGrabberOnDemand grabber_;
+  SdlSubsystems subsystems_;
   Tones tones_;
   PadWatcher pads_;  // last, so that its thread stops first
   Recorded recorded_;

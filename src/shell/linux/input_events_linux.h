@@ -15,8 +15,7 @@ enum InputEventCode : Sint32 {
   kKeyFired,        // data1: the key's id
   kPadChanged,      // nothing: frames are drawn, in which ImGui reads the pad
   kPadsSeen,        // data1: whether any pad is seen now; sent when it changes
-  kPadsIdle,        // data1: the number of the orders the pad thread had none in for a while
-  kTonesDone,       // data1: how many tones the tone thread had played when it closed the device
+  kSubsystemAnswered,  // data1: the Subsystem whose start succeeded or failed, unlike the last time
   kPadFocus,        // data1: 1 while gamescope gives the trainer's window the focus, else 0
 };
 

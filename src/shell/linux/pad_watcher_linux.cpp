@@ -1,7 +1,5 @@
 #include "shell/linux/pad_watcher_linux.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "actions/combo_recorder.h"
@@ -13,107 +11,44 @@ namespace velmorov {
 
 static_assert(sizeof(uintptr_t) >= sizeof(PadButtons), "a recorded combo travels in data2");
 
-namespace {
+PadWatcher::PadWatcher(uint32_t eventType, SdlSubsystems& subsystems)
+    : eventType_(eventType), subsystems_(subsystems), thread_(&PadWatcher::Run, this) {}
 
-struct Hint {
-  const char* name;
-  const char* value;
-};
-
-// What SDL reads as its controller subsystem starts, set for this process
-// alone and over what the environment says: Steam gives the programs it
-// starts, and their children (the emulator among them), a list of devices to
-// ignore that names the Deck's own controls, and lets them see its virtual
-// pad in their place, which has no back buttons.
-constexpr Hint kControllerHints[] = {
-    // SDL drops a controller's presses while no window of the program has
-    // the focus, and the emulator has it while a player plays.
-    {SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"},
-    // The pad thread updates the controllers itself, and the window's thread
-    // then waits for its events without polling.
-    {SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0"},
-    // The Deck's own controls, back buttons included, through SDL's driver
-    // for them (SDL 2.30 and later); on by default, unless someone said no.
-    {SDL_HINT_JOYSTICK_HIDAPI, "1"},
-    {"SDL_JOYSTICK_HIDAPI_STEAMDECK", "1"},
-    {SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES, ""},
-    {SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT, ""},
-    // Steam's virtual pad, which SDL 2.30.9 and later hide from a program
-    // Steam did not start: ControllerSlots reads it only while no other pad
-    // is seen, whoever started the trainer.
-    {"SDL_GAMECONTROLLER_ALLOW_STEAM_VIRTUAL_GAMEPAD", "1"},
-};
-
-}  // namespace
-
-PadWatcher::~PadWatcher() { Stop(); }
-
-PadWatcher::Orders PadWatcher::Current() {
-  const std::lock_guard lock(mutex_);
-  return orders_;
-}
-
-bool PadWatcher::Start() {
-  if (thread_.joinable()) return true;
-  if (available_ == 0) return false;
-  for (const Hint& hint : kControllerHints) SDL_SetHintWithPriority(hint.name, hint.value, SDL_HINT_OVERRIDE);
-  available_ = controllers_.Start();
-  if (!available_) return false;
-  // The thread reads the states; events about them would only wake the
-  // window's thread.
-  SDL_GameControllerEventState(SDL_IGNORE);
-  SDL_JoystickEventState(SDL_IGNORE);
-  stopping_ = false;
-  thread_ = std::thread(&PadWatcher::Run, this);
-  return true;
-}
-
-// The subsystem started to answer stays for a recording that follows.
-bool PadWatcher::Available() {
-  if (available_ < 0) Start();
-  return available_ != 0;
-}
-
-void PadWatcher::Watch(std::vector<WatchedCombo> combos, bool firing) {
-  Orders orders = Current();
-  orders.combos = std::move(combos);
-  orders.firing = firing;
-  Order(orders);
-}
-
-void PadWatcher::Record(bool on) {
-  Orders orders = Current();
-  orders.recording = on;
-  if (on) ++orders.recordings;
-  Order(orders);
-}
-
-// Orders without anything to do keep the subsystem up for the linger.
-void PadWatcher::Order(const Orders& orders) {
-  if (orders.Any() && !Start()) return;
-  {
-    const std::lock_guard lock(mutex_);
-    const unsigned number = orders_.number + 1;
-    orders_ = orders;
-    orders_.number = number;
-  }
-  changed_.notify_one();
-}
-
-void PadWatcher::OnIdle(unsigned ordersNumber) {
-  const Orders orders = Current();
-  if (orders.number == ordersNumber && !orders.Any()) Stop();
-}
-
-// The thread closes its controllers before the subsystem stops.
-void PadWatcher::Stop() {
+PadWatcher::~PadWatcher() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   changed_.notify_one();
-  if (thread_.joinable()) thread_.join();
-  controllers_.Stop();
+  thread_.join();
+}
+
+PadWatcher::Orders PadWatcher::Ordered() {
+  const std::lock_guard lock(mutex_);
+  return orders_;
+}
+
+void PadWatcher::Watch(std::vector<WatchedCombo> combos, bool firing) {
+  Orders orders = Ordered();
+  orders.combos = std::move(combos);
+  orders.firing = firing;
+  Order(std::move(orders));
+}
+
+void PadWatcher::Record(bool on) {
+  Orders orders = Ordered();
+  orders.recording = on;
+  if (on) ++orders.recordings;
+  Order(std::move(orders));
+}
+
+void PadWatcher::Order(Orders orders) {
+  {
+    const std::lock_guard lock(mutex_);
+    orders.number = orders_.number + 1;
+    orders_ = std::move(orders);
+  }
+  changed_.notify_one();
 }
 
 bool PadWatcher::Wait(std::optional<Clock::time_point> deadline, Orders& orders) {
@@ -134,58 +69,65 @@ void PadWatcher::EndRecording(unsigned recording) {
   if (orders_.recordings == recording) orders_.recording = false;
 }
 
-// Readings follow a steady clock. Whatever is held when firing starts, or
-// again after a recording, a pause or a time without orders, fires nothing
-// until it is pressed anew. Without orders the thread reads nothing; after
-// the linger it asks the window's thread to stop the subsystem, and sleeps.
 void PadWatcher::Run() {
-  ControllerSlots controllers;
-  ComboWatcher watcher;
-  std::optional<ComboRecorder> recorder;
-  unsigned recorderOf = 0;  // the recording the recorder serves
-  Orders orders = Current();
-  PadStates before{};
-  std::optional<bool> seen;  // whether any pad was seen at the last reading
-  for (auto deadline = Clock::now();;) {
-    if (!orders.Any()) {
-      watcher.Forget();
-      if (!Wait(Clock::now() + kControllersLinger, orders)) return;
-      if (!orders.Any()) {
-        PushInputEvent(eventType_, kPadsIdle, orders.number);
-        if (!Wait(std::nullopt, orders)) return;
-      }
-      deadline = Clock::now();
-      continue;
-    }
-    const PadStates pads = controllers.Read();
-    if (wakeOnChange_ && pads != before) PushInputEvent(eventType_, kPadChanged, 0);
-    before = pads;
-    if (const bool any = AnyPadSeen(pads); seen != any) {
-      seen = any;
-      PushInputEvent(eventType_, kPadsSeen, any);
-    }
-    if (orders.recording) {
-      watcher.Forget();
-      if (!recorder || recorderOf != orders.recordings) recorder.emplace(Clock::now());
-      recorderOf = orders.recordings;
-      const RecordingStep step = recorder->Update(pads, Clock::now());
-      if (step.state != Recording::Waiting) {
-        EndRecording(orders.recordings);
-        orders.recording = false;
-        PushInputEvent(eventType_, kComboRecorded, static_cast<uintptr_t>(step.state), step.combo);
-      }
-    } else if (orders.firing) {
-      recorder.reset();
-      for (const int id : watcher.Update(pads, orders.combos)) {
-        PushInputEvent(eventType_, kComboFired, static_cast<uintptr_t>(id));
-      }
-    } else {
-      recorder.reset();
-      watcher.Forget();
-    }
-    deadline = std::max(deadline + kPadReadInterval, Clock::now());
-    if (!Wait(deadline, orders)) return;
+  Orders orders = Ordered();
+  for (;;) {
+    if (orders.Any() && !ReadWhileOrdered(orders)) return;
+    if (!orders.Any() && !Wait(std::nullopt, orders)) return;
   }
+}
+
+// Readings follow a steady clock. Each time the pads are read again, and
+// after a recording or a pause, whatever is held fires nothing until it is
+// pressed anew. Where the subsystem does not start, a recording hears that
+// no pad is seen, and the next orders try again.
+bool PadWatcher::ReadWhileOrdered(Orders& orders) {
+  if (!subsystems_.Hold(Subsystem::Controllers)) {
+    PushInputEvent(eventType_, kPadsSeen, 0);
+    return Wait(std::nullopt, orders);
+  }
+  bool running = true;
+  {
+    ControllerSlots controllers;
+    ComboWatcher watcher;
+    std::optional<ComboRecorder> recorder;
+    unsigned recorderOf = 0;  // the recording the recorder serves
+    PadStates before{};
+    std::optional<bool> seen;  // whether any pad was seen at the last reading
+    for (auto deadline = Clock::now(); running && orders.Any();) {
+      const PadStates pads = controllers.Read();
+      if (wakeOnChange_ && pads != before) PushInputEvent(eventType_, kPadChanged, 0);
+      before = pads;
+      if (const bool any = AnyPadSeen(pads); seen != any) {
+        seen = any;
+        PushInputEvent(eventType_, kPadsSeen, any);
+      }
+      if (orders.recording) {
+        watcher.Forget();
+        if (!recorder || recorderOf != orders.recordings) recorder.emplace(Clock::now());
+        recorderOf = orders.recordings;
+        const RecordingStep step = recorder->Update(pads, Clock::now());
+        if (step.state != Recording::Waiting) {
+          EndRecording(orders.recordings);
+          orders.recording = false;
+          PushInputEvent(eventType_, kComboRecorded, static_cast<uintptr_t>(step.state), step.combo);
+        }
+      } else if (orders.firing) {
+        recorder.reset();
+        for (const int id : watcher.Update(pads, orders.combos, controllers.controllers())) {
+          PushInputEvent(eventType_, kComboFired, static_cast<uintptr_t>(id));
+        }
+      } else {
+        recorder.reset();
+        watcher.Forget();
+      }
+      deadline = std::max(deadline + kPadReadInterval, Clock::now());
+      running = Wait(deadline, orders);
+    }
+  }
+  // The controllers are closed by now.
+  subsystems_.Release(Subsystem::Controllers, kControllersLinger);
+  return running;
 }
 
 }  // namespace velmorov

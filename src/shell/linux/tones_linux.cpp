@@ -10,7 +10,6 @@
 #include <memory>
 #include <utility>
 
-#include "shell/linux/input_events_linux.h"
 
 namespace velmorov {
 
@@ -89,7 +88,7 @@ std::vector<int16_t> ToneOf(KeySound sound) {
   return samples;
 }
 
-Tones::Tones(uint32_t eventType) : eventType_(eventType), thread_(&Tones::Run, this) {}
+Tones::Tones(SdlSubsystems& subsystems) : subsystems_(subsystems), thread_(&Tones::Run, this) {}
 
 Tones::~Tones() {
   {
@@ -101,8 +100,6 @@ Tones::~Tones() {
 }
 
 void Tones::Play(KeySound sound) {
-  audio_.Start();
-  ++queuedCount_;
   {
     const std::lock_guard lock(mutex_);
     queued_.push_back(sound);
@@ -110,15 +107,15 @@ void Tones::Play(KeySound sound) {
   changed_.notify_one();
 }
 
-void Tones::OnDone(unsigned played) {
-  if (played == queuedCount_) audio_.Stop();
-}
-
 // Opens the device at the first tone and closes it once nothing has played
-// for a while. SDL is called without the lock, which Play takes.
+// for a while, holding SDL's audio as long. SDL is called without the lock,
+// which Play takes. Where audio does not start, the tones are dropped.
 void Tones::Run() {
-  std::unique_ptr<Device> device;
-  unsigned played = 0;
+  std::unique_ptr<Device> device;  // while there is one, the audio is held
+  const auto close = [&] {
+    device.reset();
+    subsystems_.Release(Subsystem::Audio, std::chrono::milliseconds(0));
+  };
   std::unique_lock lock(mutex_);
   const auto wake = [this] { return stopping_ || !queued_.empty(); };
   for (;;) {
@@ -132,17 +129,23 @@ void Tones::Run() {
       if (!changed_.wait_for(lock, playing ? std::chrono::milliseconds(50) : kLinger, wake)) {
         if (playing) continue;
         lock.unlock();
-        device.reset();
-        PushInputEvent(eventType_, kTonesDone, played);
+        close();
         lock.lock();
         continue;
       }
     }
-    if (stopping_) return;
+    if (stopping_) {
+      lock.unlock();
+      if (device) close();
+      return;
+    }
     const std::vector<KeySound> sounds = std::exchange(queued_, {});
-    played += static_cast<unsigned>(sounds.size());
     lock.unlock();
-    if (!device) device = std::make_unique<Device>();
+    if (!device && subsystems_.Hold(Subsystem::Audio)) device = std::make_unique<Device>();
+    if (!device) {
+      lock.lock();
+      continue;
+    }
     for (const KeySound sound : sounds) device->Play(ToneOf(sound));
     lock.lock();
   }

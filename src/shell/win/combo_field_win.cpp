@@ -6,6 +6,7 @@
 #include "actions/combo_recorder.h"
 #include "emulator/text_win.h"
 #include "shell/key_window_texts.h"
+#include "shell/pad_line.h"
 #include "shell/win/message_box_win.h"
 
 namespace velmorov {

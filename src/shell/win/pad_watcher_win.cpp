@@ -48,7 +48,7 @@ void PadWatcher::Record(PadPost done) {
   });
 }
 
-void PadWatcher::Follow(Orders& copy) {
+void PadWatcher::TakeNewOrders(Orders& copy) {
   const std::lock_guard lock(mutex_);
   if (copy.revision != orders_.revision) copy = orders_;
 }
@@ -70,7 +70,7 @@ bool PadWatcher::Orders::Any() const { return recording.window || !combos.empty(
 
 // Sleeps on the two events alone while nothing is asked; false once stopped.
 bool PadWatcher::WaitForOrders(Orders& orders) {
-  for (Follow(orders); !orders.Any(); Follow(orders)) {
+  for (TakeNewOrders(orders); !orders.Any(); TakeNewOrders(orders)) {
     const std::array<HANDLE, 2> events{stop_.get(), changed_.get()};
     if (WaitForMultipleObjects(2, events.data(), FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return false;
   }
@@ -97,7 +97,7 @@ void PadWatcher::Run() {
     if (!WaitForOrders(orders)) return;
     resolution.Raise();
     auto deadline = Clock::now();
-    for (; orders.Any(); Follow(orders)) {
+    for (; orders.Any(); TakeNewOrders(orders)) {
       try {
         if (!orders.recording.window) {
           recorder.reset();

@@ -65,7 +65,7 @@ class PadWatcher {
   template <typename Change>
   void Order(Change change);
   // Brings the pad thread's copy up to date, if the orders changed since.
-  void Follow(Orders& copy);
+  void TakeNewOrders(Orders& copy);
   void EndRecording(unsigned number);
 
   const PadInterfaces& interfaces_;
