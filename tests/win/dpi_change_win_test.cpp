@@ -96,7 +96,7 @@ class NoBoxes final : public WindowUi {
   void ShowHint(int, std::string_view) override {}
   void OpenModal(WindowName) override {}
   void ShowMessage(std::string_view) override {}
-  void ShowAccessDenied(PortFault) override {}
+  void ShowAccessDenied(const PortRefusal&) override {}
 };
 
 TEST(DpiChange, TheKeyWindowPlacesItsControlsAndFontAtTheNewDpi) {

@@ -26,8 +26,8 @@ class CountingOpener final : public ProcessOpener {
   explicit CountingOpener(const ProcessOpener& inner) : inner_(inner) {}
   OpenedProcess Open(uint32_t processId) const override;
   PortSettingsFile PortSettingsOf(uint32_t processId) const override { return inner_.PortSettingsOf(processId); }
-  std::optional<int64_t> PortSettingsModified(uint32_t processId) const override {
-    return inner_.PortSettingsModified(processId);
+  std::optional<FileStamp> PortSettingsStamp(uint32_t processId) const override {
+    return inner_.PortSettingsStamp(processId);
   }
 
   // The calls since the last Take.
