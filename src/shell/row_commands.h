@@ -18,11 +18,17 @@ enum class KeySound : uint8_t {
   Failed,    // the row could not act (no emulator, no record): nothing changed
 };
 
+// What a key did, to be heard and shown.
+struct KeyOutcome {
+  KeySound sound = KeySound::Failed;
+  PressOutcome press;  // with Failed: why the row could not act
+};
+
 // Presses the row, or toggles its lock, with the values taken when the key
 // or pad combo was set; shows nothing. A lock is made only where the row can
 // act now: the key writes at once, and a key that could not is heard to fail.
 // A press key of a locked row makes its values the lock's, as a click does.
-KeySound FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks);
+KeyOutcome FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks);
 
 // Runs the menu's command for the row. Lock locks the row with its boxes'
 // values now, in place of any lock it has; Unlock ends its lock. A box that

@@ -8,6 +8,7 @@ std::vector<RowMenuItem> RowMenuItems(const RowMenuState& state) {
   if (state.readsBox) items.push_back({RowCommand::ReadCurrentValue, "读取当前值(&R)"});
   items.push_back({RowCommand::UnlockAll, "解除全部锁定(&U)", false, state.lockCount > 0});
   items.push_back({RowCommand::SetHotkey, "设置热键(&H)…"});
+  items.push_back({RowCommand::ToggleNotices, "热键提示(&N)", state.notices});
   return items;
 }
 

@@ -10,7 +10,7 @@ namespace velmorov {
 // Lock and Unlock are both "锁定": which one the item is was decided when the
 // menu opened, so that it does what its check showed even if a key changed
 // the lock meanwhile.
-enum class RowCommand : int { Lock = 1, Unlock, ReadCurrentValue, UnlockAll, SetHotkey };
+enum class RowCommand : int { Lock = 1, Unlock, ReadCurrentValue, UnlockAll, SetHotkey, ToggleNotices };
 
 struct RowMenuItem {
   RowCommand command;
@@ -25,11 +25,13 @@ struct RowMenuState {
   bool readsBox = false;       // the row takes a box value
   size_t lockCount = 0;        // locks of every row
   bool locksAvailable = true;  // the lock thread runs
+  bool notices = true;         // a key or combo shows a notice over the game
 };
 
 // The items in menu order: "锁定", checked while the row is locked and greyed
 // without the lock thread; "读取当前值" for rows that take a box value;
-// "解除全部锁定" enabled while any lock is; and "设置热键".
+// "解除全部锁定" enabled while any lock is; "设置热键"; and "热键提示", checked
+// while notices are on.
 std::vector<RowMenuItem> RowMenuItems(const RowMenuState& state);
 
 }  // namespace velmorov

@@ -9,13 +9,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "action_rows.h"
 #include "desktop_test.h"
@@ -42,36 +39,6 @@ constexpr Key kCtrlF6{HOTKEYF_CONTROL, MOD_CONTROL, VK_F6};
 constexpr Key kCtrlShiftF8{HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT, VK_F8};
 constexpr Key kBareA{0, 0, 'A'};
 
-// The key pressed and let go on the keyboard, which sends it to the window
-// in front.
-void SendKey(const Key& key) {
-  std::vector<INPUT> inputs;
-  const auto keyEvent = [&](WORD virtualKey, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = flags;
-    inputs.push_back(input);
-  };
-  const std::pair<UINT, WORD> modifiers[] = {{MOD_CONTROL, VK_CONTROL}, {MOD_SHIFT, VK_SHIFT}, {MOD_ALT, VK_MENU}};
-  for (const auto& [modifier, virtualKey] : modifiers) {
-    if (key.modifiers & modifier) keyEvent(virtualKey, 0);
-  }
-  keyEvent(key.virtualKey, 0);
-  keyEvent(key.virtualKey, KEYEVENTF_KEYUP);
-  for (const auto& [modifier, virtualKey] : modifiers) {
-    if (key.modifiers & modifier) keyEvent(virtualKey, KEYEVENTF_KEYUP);
-  }
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
-}
-
-// The key with the stand-in in front.
-void Fire(const OptionedStandIn& standIn, const Key& key) {
-  BringToFront(FindTopLevelWindow(standIn.id(), testing::kStandInClass));
-  SendKey(key);
-}
-
 // What the key box of the window shows, as HKM_GETHOTKEY gives it.
 WORD ShownKey(HWND dialog) {
   return LOWORD(Query(FindWindowExW(dialog, nullptr, HOTKEY_CLASSW, nullptr), HKM_GETHOTKEY));
@@ -93,13 +60,6 @@ bool KeyIsFree(const Key& key) {
   if (!RegisterHotKey(nullptr, 1, key.modifiers, key.virtualKey)) return false;
   UnregisterHotKey(nullptr, 1);
   return true;
-}
-
-// The title as the system keeps it, read without a message to the trainer,
-// whose thread may be busy with a key's sound.
-std::wstring Caption(HWND window) {
-  std::array<wchar_t, 128> text{};
-  return std::wstring(text.data(), static_cast<size_t>(GetWindowTextW(window, text.data(), text.size())));
 }
 
 using HotkeyTest = DesktopTest;
@@ -138,7 +98,7 @@ TEST_F(HotkeyTest, ALockKeyLocksAndUnlocksAgainstTheGameLoop) {
 
   Fire(standIn, kCtrlF7);
   const auto fired = std::chrono::steady_clock::now();
-  EXPECT_TRUE(WaitFor([&] { return Caption(menu) == L"进程已打开 · 锁定 1"; }));
+  EXPECT_TRUE(WaitFor([&] { return KeptText(menu) == L"进程已打开 · 锁定 1"; }));
   // A margin that holds on a busy machine: the tight figure is the benchmark's.
   EXPECT_LE(std::chrono::steady_clock::now() - fired, 1s) << "the title showed the lock late";
   EXPECT_TRUE(HealthHeld(standIn));

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "emulator/text_win.h"
 #include "remote_window.h"
@@ -84,6 +86,35 @@ void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons) {
 void BringToFront(HWND window) {
   SetForegroundWindow(window);
   WaitFor([&] { return GetForegroundWindow() == window; });
+}
+
+void SendKey(const Key& key) {
+  std::vector<INPUT> inputs;
+  const auto keyEvent = [&](WORD virtualKey, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  };
+  const std::pair<UINT, WORD> modifiers[] = {{MOD_CONTROL, VK_CONTROL}, {MOD_SHIFT, VK_SHIFT}, {MOD_ALT, VK_MENU}};
+  for (const auto& [modifier, virtualKey] : modifiers) {
+    if (key.modifiers & modifier) keyEvent(virtualKey, 0);
+  }
+  keyEvent(key.virtualKey, 0);
+  keyEvent(key.virtualKey, KEYEVENTF_KEYUP);
+  for (const auto& [modifier, virtualKey] : modifiers) {
+    if (key.modifiers & modifier) keyEvent(virtualKey, KEYEVENTF_KEYUP);
+  }
+  if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size()) {
+    throw std::runtime_error("the key was not sent");
+  }
+}
+
+void Fire(const OptionedStandIn& standIn, const Key& key) {
+  BringToFront(FindTopLevelWindow(standIn.id(), testing::kStandInClass));
+  SendKey(key);
 }
 
 }  // namespace velmorov::e2e

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "../fake_pad/fake_pad.h"
+#include "standin_console.h"
 #include "trainer.h"
 
 namespace velmorov::e2e {
@@ -56,5 +57,12 @@ void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons);
 
 // The window made the foreground window.
 void BringToFront(HWND window);
+
+// The key pressed and let go on the keyboard, which sends it to the window
+// in front; throws std::runtime_error when it cannot be sent.
+void SendKey(const Key& key);
+
+// The key with the stand-in's game window in front.
+void Fire(const OptionedStandIn& standIn, const Key& key);
 
 }  // namespace velmorov::e2e

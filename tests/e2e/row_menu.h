@@ -15,6 +15,7 @@ enum class RowMenuItem : wchar_t {
   ReadCurrentValue = L'r',  // 读取当前值(&R)
   UnlockAll = L'u',         // 解除全部锁定(&U)
   SetHotkey = L'h',         // 设置热键(&H)…
+  Notices = L'n',           // 热键提示(&N)
 };
 
 // Opens the menu of `button`, a button of a trainer window, chooses `item`

@@ -77,7 +77,7 @@ void Hotkeys::OnEvent(const SDL_UserEvent& event) {
 }
 
 void Hotkeys::Fire(const RowFiring* binding) {
-  if (binding) tones_.Play(FireKey(*binding, emulator_, locks_));
+  if (binding) tones_.Play(FireKey(*binding, emulator_, locks_).sound);
 }
 
 }  // namespace velmorov

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/notice_text.h"
 #include "shell/row_commands.h"
 #include "shell/win/lock_change_win.h"
 
@@ -33,7 +34,7 @@ UINT BeepOf(KeySound sound) {
 }  // namespace
 
 Hotkeys::Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks)
-    : emulator_(emulator), locks_(locks) {
+    : emulator_(emulator), locks_(locks), notice_(instance) {
   RegisterWindowClass(instance, kClassName);
   CreateWindowExW(0, kClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
   registrar_.Attach(window_);
@@ -69,9 +70,11 @@ std::optional<LRESULT> Hotkeys::Route(UINT message, WPARAM wParam, LPARAM) {
 
 void Hotkeys::Fire(const RowFiring* binding) {
   if (!binding) return;
-  const KeySound sound = FireKey(*binding, emulator_, locks_);
-  // The sound last: a beep can hold the thread for a second and more.
+  const KeyOutcome outcome = FireKey(*binding, emulator_, locks_);
+  const KeySound sound = outcome.sound;
   if (sound == KeySound::Locked || sound == KeySound::Unlocked) ShowLockChange(locks_);
+  notice_.Show(NoticeText(binding->row, outcome));
+  // The sound last: a beep can hold the thread for a second and more.
   MessageBeep(BeepOf(sound));
 }
 

@@ -11,6 +11,7 @@
 #include "emulator/emulator_attachment.h"
 #include "shell/key_window_choice.h"
 #include "shell/win/key_registrar_win.h"
+#include "shell/win/notice_win.h"
 #include "shell/win/pad_combos_win.h"
 #include "shell/win/window_base_win.h"
 
@@ -28,6 +29,9 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller>, public 
   const KeyRegistrations& keys() const { return keys_; }
   PadCombos& combos() { return combos_; }
   const PadCombos& combos() const { return combos_; }
+  // The notice over the game that every firing shows; its on/off is the
+  // right-click menu's "热键提示".
+  Notice& notice() { return notice_; }
   ComboRefusal CheckCombo(RowId row, PadButtons combo) const override { return combos_.Check(row, combo); }
   ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) override {
     return combos_.Set(row, combo, action, taken);
@@ -53,6 +57,7 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller>, public 
   WindowKeyRegistrar registrar_;
   KeyRegistrations keys_{registrar_};
   PadCombos combos_;
+  Notice notice_;
 };
 
 }  // namespace velmorov

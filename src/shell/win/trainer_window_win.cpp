@@ -199,7 +199,8 @@ void TrainerWindow::OnContextMenu(HWND control) {
   const auto items = RowMenuItems({.locked = app_.locks.IsLocked(row),
                                    .readsBox = action->ReadsABox(),
                                    .lockCount = app_.locks.Count(),
-                                   .locksAvailable = app_.locksAvailable});
+                                   .locksAvailable = app_.locksAvailable,
+                                   .notices = app_.hotkeys.notice().on()});
   const auto command = ChooseFromRowMenu(window_, control, items);
   if (!command) return;
   if (*command == RowCommand::SetHotkey) {
@@ -207,6 +208,7 @@ void TrainerWindow::OnContextMenu(HWND control) {
     UpdateTooltips();
     return;
   }
+  if (*command == RowCommand::ToggleNotices) return app_.hotkeys.notice().Turn(!app_.hotkeys.notice().on());
   RunRowCommand(*command, row, app_.emulator, app_.locks, *this);
   ShowLockChange(app_.locks);
 }
