@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "../e2e/action_rows.h"
 #include "fake_pad.h"
@@ -40,8 +43,10 @@ class OtherClient {
   OtherClient(const OtherClient&) = delete;
   OtherClient& operator=(const OtherClient&) = delete;
 
-  void TakeFocus() {
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 900, 500, 200, 200, 0, 0, 0);
+  // A window at the place given, which hears of the clicks on it.
+  void TakeFocus(int x = 900, int y = 500, unsigned width = 200, unsigned height = 200) {
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0, 0, 0);
+    XSelectInput(display_, window_, ButtonPressMask);
     XMapWindow(display_, window_);
     XSync(display_, False);
     std::this_thread::sleep_for(200ms);
@@ -54,6 +59,16 @@ class OtherClient {
     XDestroyWindow(display_, window_);
     XSync(display_, False);
     window_ = 0;
+  }
+  bool HasFocus() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == window_;
+  }
+  bool Clicked() const {
+    XEvent event;
+    return XCheckWindowEvent(display_, window_, ButtonPressMask, &event);
   }
   // Holds the key on the root window, as another program's global key.
   void GrabKey(KeySym key, unsigned modifiers) {
@@ -198,6 +213,75 @@ TEST(LinuxInput, AKeyPressesAndLocksWhileAnotherWindowHasTheFocus) {
   rig.trainer.Key("ctrl+shift+F6");
   EXPECT_TRUE(Eventually([&] { return rig.trainer.Title() == std::string(kTitleEmulatorFound) + " · 锁定 1"; }))
       << "the key did not lock its row";
+}
+
+// The shown windows of the screen whose name reads `text`, each as the
+// place where it lies, and whether the window manager is told to leave it be.
+struct ShownWindow {
+  int x, y;
+  unsigned width, height;
+  bool overrideRedirect;
+};
+std::vector<ShownWindow> ShownWindowsNamed(std::string_view text) {
+  Display* const display = XOpenDisplay(nullptr);
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False), utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  std::vector<ShownWindow> found;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, children[i], name, 0, 64, False, utf8, &type, &format, &items, &left, &data) ==
+            Success && data) {
+      if (std::string_view(reinterpret_cast<char*>(data), items) == text) {
+        found.push_back({attributes.x, attributes.y, static_cast<unsigned>(attributes.width),
+                         static_cast<unsigned>(attributes.height), attributes.override_redirect != 0});
+      }
+      XFree(data);
+    }
+  }
+  if (children) XFree(children);
+  XCloseDisplay(display);
+  return found;
+}
+
+// A key fired while another window has the focus shows a notice over it that
+// reads the row, takes neither the focus nor a click at its place, is
+// replaced by the next firing and is gone within moments.
+TEST(LinuxInput, AKeyShowsANoticeOverTheWindowInFrontThatTakesNoFocusAndNoClicks) {
+  InputRig rig;
+  rig.OpenKeyWindow();
+  rig.trainer.Key("ctrl+shift+F6");
+  rig.Click(kLockChoice);
+  rig.Click(kOk);
+  OtherClient other;  // under the notice's corner of the screen
+  other.TakeFocus(0, 0, 500, 200);
+
+  rig.trainer.Key("ctrl+shift+F6");
+  std::vector<ShownWindow> notices;
+  ASSERT_TRUE(Eventually([&] { return (notices = ShownWindowsNamed("锁定 1P 满血")).size() == 1; }))
+      << "no notice reads the lock";
+  EXPECT_TRUE(notices[0].overrideRedirect);
+  SaveScreenshot("root", "notice_linux");
+  EXPECT_TRUE(other.HasFocus()) << "the notice took the focus";
+  const std::string centre = std::to_string(notices[0].x + notices[0].width / 2) + " " +
+                             std::to_string(notices[0].y + notices[0].height / 2);
+  std::system(("xdotool mousemove " + centre + " click 1").c_str());
+  EXPECT_TRUE(Eventually([&] { return other.Clicked(); })) << "the click at the notice did not reach the window below";
+
+  rig.trainer.Key("ctrl+shift+F6");
+  EXPECT_TRUE(Eventually([&] { return ShownWindowsNamed("解锁 1P 满血").size() == 1; }))
+      << "the second firing did not replace the notice";
+  const auto secondFiring = Clock::now();
+  EXPECT_TRUE(ShownWindowsNamed("锁定 1P 满血").empty()) << "two notices at once";
+  EXPECT_TRUE(Eventually([&] { return ShownWindowsNamed("解锁 1P 满血").empty(); }, 3s)) << "the notice stays";
+  EXPECT_LE(Clock::now() - secondFiring, 3s);
+  EXPECT_TRUE(other.HasFocus());
 }
 
 // A recording that sees no pad at all says so ("未检测到手柄") in place of

@@ -7,6 +7,7 @@
 #include "shell/linux/access_texts_linux.h"
 #include "shell/linux/front_linux.h"
 #include "shell/linux/hotkeys_linux.h"
+#include "shell/linux/notice_linux.h"
 
 namespace velmorov {
 
@@ -22,6 +23,9 @@ struct App {
   Hotkeys& hotkeys;
   // What a press says of an emulator whose port does not serve.
   const AccessTexts& accessTexts;
+  // What a key or combo shows over the game; its on/off is the row menu's
+  // "热键提示".
+  Notice& notice;
 };
 
 // Inner windows' title bars, at scale 1: the client area starts below.

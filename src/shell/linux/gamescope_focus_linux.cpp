@@ -63,26 +63,30 @@ GamescopeFocusWatcher::~GamescopeFocusWatcher() {
   if (connection_) x_->closeDisplay(connection_);
 }
 
-// The first server whose root carries gamescope's focus display; the
-// watcher then hears of every change of the root's properties.
+Display* OpenGamescopeRoot(const X11Calls& x, const std::string& ownDisplay) {
+  for (const std::string& candidate : FocusRootCandidates(ownDisplay)) {
+    Display* const connection = x.openDisplay(candidate.c_str());
+    if (!connection) continue;
+    const Atom focusDisplay = x.internAtom(connection, "GAMESCOPE_FOCUS_DISPLAY", True);
+    if (focusDisplay != None &&
+        ReadProperty(x, connection, x.defaultRootWindow(connection), focusDisplay).format != 0) {
+      return connection;
+    }
+    x.closeDisplay(connection);
+  }
+  return nullptr;
+}
+
+// The watcher hears of every change of the root's properties.
 bool GamescopeFocusWatcher::OpenFocusRoot() {
   if (!x_) return false;
-  for (const std::string& candidate : FocusRootCandidates(display_)) {
-    Display* const connection = x_->openDisplay(candidate.c_str());
-    if (!connection) continue;
-    const Window root = x_->defaultRootWindow(connection);
-    const Atom focusDisplay = x_->internAtom(connection, "GAMESCOPE_FOCUS_DISPLAY", True);
-    if (focusDisplay != None && ReadProperty(*x_, connection, root, focusDisplay).format != 0) {
-      connection_ = connection;
-      root_ = root;
-      focusDisplayAtom_ = focusDisplay;
-      focusedWindowAtom_ = x_->internAtom(connection, "GAMESCOPE_FOCUSED_WINDOW", False);
-      x_->selectInput(connection, root, PropertyChangeMask);
-      return true;
-    }
-    x_->closeDisplay(connection);
-  }
-  return false;
+  connection_ = OpenGamescopeRoot(*x_, display_);
+  if (!connection_) return false;
+  root_ = x_->defaultRootWindow(connection_);
+  focusDisplayAtom_ = x_->internAtom(connection_, "GAMESCOPE_FOCUS_DISPLAY", True);
+  focusedWindowAtom_ = x_->internAtom(connection_, "GAMESCOPE_FOCUSED_WINDOW", False);
+  x_->selectInput(connection_, root_, PropertyChangeMask);
+  return true;
 }
 
 bool GamescopeFocusWatcher::Focused() const {

@@ -18,6 +18,10 @@ namespace velmorov {
 class X11Library;
 struct X11Calls;
 
+// A connection to the first server whose root carries gamescope's focus
+// display, tried in FocusRootCandidates' order; nullptr where none does.
+_XDisplay* OpenGamescopeRoot(const X11Calls& x, const std::string& ownDisplay);
+
 class GamescopeFocusWatcher {
  public:
   // Events of the type given, data1 1 while the window on the display

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "shell/linux/input_events_linux.h"
-#include "shell/row_commands.h"
 
 namespace velmorov {
 
@@ -77,7 +76,10 @@ void Hotkeys::OnEvent(const SDL_UserEvent& event) {
 }
 
 void Hotkeys::Fire(const RowFiring* binding) {
-  if (binding) tones_.Play(FireKey(*binding, emulator_, locks_).sound);
+  if (!binding) return;
+  const KeyOutcome outcome = FireKey(*binding, emulator_, locks_);
+  tones_.Play(outcome.sound);
+  if (fired_) fired_(binding->row, outcome);
 }
 
 }  // namespace velmorov

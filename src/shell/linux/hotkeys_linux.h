@@ -19,12 +19,14 @@
 #include "shell/linux/key_grabber_linux.h"
 #include "shell/linux/pad_watcher_linux.h"
 #include "shell/linux/tones_linux.h"
+#include "shell/row_commands.h"
 
 namespace velmorov {
 
 class Hotkeys : public RowTriggers {
  public:
   using Recorded = std::function<void(Recording, PadButtons)>;
+  using Fired = std::function<void(RowId, const KeyOutcome&)>;
 
   Hotkeys(EmulatorAttachment& emulator, LockTable& locks);
   ~Hotkeys();
@@ -60,6 +62,8 @@ class Hotkeys : public RowTriggers {
   // Records a combo, during which none fires, and tells done how it ended;
   // an empty done stops a recording under way without a word.
   void RecordCombo(Recorded done);
+  // Told on the window's thread, after its tone, what each key or combo did.
+  void OnFired(Fired fired) { fired_ = std::move(fired); }
   // Whether the trainer's window has the input focus, where the pad may
   // move its focus and press its buttons.
   void Focused(bool focused) { pads_.WakeOnChange(focused); }
@@ -77,6 +81,7 @@ class Hotkeys : public RowTriggers {
   Tones tones_;
   PadWatcher pads_;  // last, so that its thread stops first
   Recorded recorded_;
+  Fired fired_;
   bool padsSeen_ = true;
 };
 

@@ -75,6 +75,7 @@ void TrainerWindow::Draw(bool active) {
     if (const auto choice = menu_.Draw()) {
       app_.front.Later([this, choice = *choice] {
         if (choice.command == RowCommand::SetHotkey) return RunHotkeyWindow(app_, choice.row, *this);
+        if (choice.command == RowCommand::ToggleNotices) return app_.notice.Turn(!app_.notice.on());
         RunRowCommand(choice.command, choice.row, app_.emulator, app_.locks, *this);
       });
     }
@@ -137,7 +138,8 @@ void TrainerWindow::OpenRowMenu(RowId row, const MemoryAction& action) {
   std::vector<RowMenuItem> items = RowMenuItems({.locked = app_.locks.IsLocked(row),
                                                  .readsBox = action.ReadsABox(),
                                                  .lockCount = app_.locks.Count(),
-                                                 .locksAvailable = app_.locksAvailable});
+                                                 .locksAvailable = app_.locksAvailable,
+                                                 .notices = app_.notice.on()});
   hint_.reset();
   menu_.Open(row, std::move(items));
 }

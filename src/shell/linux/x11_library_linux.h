@@ -6,6 +6,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <memory>
 
@@ -30,6 +31,28 @@ struct X11Calls {
   decltype(&XGetWindowProperty) getWindowProperty;
   decltype(&XFree) free;
   decltype(&XSelectInput) selectInput;
+  // The notice over the game.
+  decltype(&XDefaultScreen) defaultScreen;
+  decltype(&XDefaultVisual) defaultVisual;
+  decltype(&XDefaultDepth) defaultDepth;
+  decltype(&XMatchVisualInfo) matchVisualInfo;
+  decltype(&XCreateColormap) createColormap;
+  decltype(&XFreeColormap) freeColormap;
+  decltype(&XCreateWindow) createWindow;
+  decltype(&XDestroyWindow) destroyWindow;
+  decltype(&XCreatePixmap) createPixmap;
+  decltype(&XFreePixmap) freePixmap;
+  decltype(&XCreateGC) createGC;
+  decltype(&XFreeGC) freeGC;
+  decltype(&XInitImage) initImage;
+  decltype(&XPutImage) putImage;
+  decltype(&XSetWindowBackgroundPixmap) setWindowBackgroundPixmap;
+  decltype(&XMoveResizeWindow) moveResizeWindow;
+  decltype(&XClearWindow) clearWindow;
+  decltype(&XMapRaised) mapRaised;
+  decltype(&XUnmapWindow) unmapWindow;
+  decltype(&XChangeProperty) changeProperty;
+  decltype(&XFlush) flush;
 };
 
 class X11Library {
