@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../win/standin_process_win.h"
 #include "emulator/text_win.h"
 #include "remote_window.h"
 #include "row_menu.h"
@@ -112,8 +113,8 @@ void SendKey(const Key& key) {
   }
 }
 
-void Fire(const OptionedStandIn& standIn, const Key& key) {
-  BringToFront(FindTopLevelWindow(standIn.id(), testing::kStandInClass));
+void Fire(DWORD standIn, const Key& key) {
+  BringToFront(FindTopLevelWindow(standIn, testing::kStandInClass));
   SendKey(key);
 }
 

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "../fake_pad/fake_pad.h"
-#include "standin_console.h"
 #include "trainer.h"
 
 namespace velmorov::e2e {
@@ -62,7 +61,7 @@ void BringToFront(HWND window);
 // in front; throws std::runtime_error when it cannot be sent.
 void SendKey(const Key& key);
 
-// The key with the stand-in's game window in front.
-void Fire(const OptionedStandIn& standIn, const Key& key);
+// The key with the game window of the stand-in process in front.
+void Fire(DWORD standIn, const Key& key);
 
 }  // namespace velmorov::e2e

@@ -60,7 +60,7 @@ TEST_F(NoticeTest, AKeyShowsTheRowOverTheGameWhichKeepsTheFocusAndTheNextFiringR
   SetKey(trainer, ButtonOf(window, Row1P(L"满血")), kCtrlF7, kLockChoice);
   const HWND game = FindTopLevelWindow(standIn.id(), testing::kStandInClass);
 
-  Fire(standIn, kCtrlF7);
+  Fire(standIn.id(), kCtrlF7);
   const HWND notice = NoticeReading(trainer, L"锁定 1P 满血");
   ASSERT_TRUE(notice) << "no notice reads the lock";
   EXPECT_EQ(GetWindowLongW(notice, GWL_EXSTYLE) & kNoticeStyles, kNoticeStyles);
@@ -68,7 +68,7 @@ TEST_F(NoticeTest, AKeyShowsTheRowOverTheGameWhichKeepsTheFocusAndTheNextFiringR
   EXPECT_EQ(KeyboardFocusOf(game), game) << "the game lost the keyboard";
   SaveScreenshot(GetDesktopWindow(), "notice_over_game");
 
-  Fire(standIn, kCtrlF7);
+  Fire(standIn.id(), kCtrlF7);
   EXPECT_TRUE(NoticeReading(trainer, L"解锁 1P 满血")) << "the second firing did not replace the notice";
   const auto secondFiring = std::chrono::steady_clock::now();
   EXPECT_TRUE(WaitFor([&] { return Notices(trainer).empty(); }, kGonePatience)) << "the notice stays";
@@ -85,13 +85,13 @@ TEST_F(NoticeTest, WithNoticesTurnedOffAKeyShowsNone) {
   ChooseFromRowMenu(death, RowMenuItem::Notices);
 
   SetHealth(standIn, 12);
-  Fire(standIn, kCtrlF7);
+  Fire(standIn.id(), kCtrlF7);
   ASSERT_TRUE(WaitFor([&] { return Health(standIn) == 0; })) << "the key did not fire";
   Settle(window);  // the key's firing is over, beep and all
   EXPECT_TRUE(Notices(trainer).empty()) << "a notice showed while notices are off";
 
   ChooseFromRowMenu(death, RowMenuItem::Notices);  // on again
-  Fire(standIn, kCtrlF7);
+  Fire(standIn.id(), kCtrlF7);
   EXPECT_TRUE(NoticeReading(trainer, L"1P 死亡"));
 }
 

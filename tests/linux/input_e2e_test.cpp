@@ -252,7 +252,8 @@ std::vector<ShownWindow> ShownWindowsNamed(std::string_view text) {
 
 // A key fired while another window has the focus shows a notice over it that
 // reads the row, takes neither the focus nor a click at its place, is
-// replaced by the next firing and is gone within moments.
+// replaced by the next firing and is gone within moments; with notices
+// turned off in the row menu none shows.
 TEST(LinuxInput, AKeyShowsANoticeOverTheWindowInFrontThatTakesNoFocusAndNoClicks) {
   InputRig rig;
   rig.OpenKeyWindow();
@@ -282,6 +283,19 @@ TEST(LinuxInput, AKeyShowsANoticeOverTheWindowInFrontThatTakesNoFocusAndNoClicks
   EXPECT_TRUE(Eventually([&] { return ShownWindowsNamed("解锁 1P 满血").empty(); }, 3s)) << "the notice stays";
   EXPECT_LE(Clock::now() - secondFiring, 3s);
   EXPECT_TRUE(other.HasFocus());
+
+  other.TakeBackFocus();
+  rig.trainer.TakeFocus();
+  rig.trainer.ClickButton(WindowName::Player1P, rig.row.button, 3);
+  rig.trainer.Settled();
+  rig.trainer.Key("n");  // 热键提示
+  rig.trainer.Settled();
+  other.TakeFocus(0, 0, 500, 200);
+  rig.trainer.Key("ctrl+shift+F6");
+  ASSERT_TRUE(Eventually([&] { return rig.trainer.Title() == std::string(kTitleEmulatorFound) + " · 锁定 1"; }))
+      << "the key did not lock its row";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(ShownWindowsNamed("锁定 1P 满血").empty()) << "a notice showed while notices are off";
 }
 
 // A recording that sees no pad at all says so ("未检测到手柄") in place of

@@ -73,7 +73,10 @@ void Notice::Place(HWND front) {
   const POINT corner{monitor.rcMonitor.left, monitor.rcMonitor.top};
   SetWindowPos(window_, HWND_TOPMOST, corner.x, corner.y, 1, 1, SWP_NOACTIVATE);
   const UINT dpi = WindowDpi(window_);
-  font_ = NoticeFont(dpi);
+  if (!font_ || dpi != fontDpi_) {
+    font_ = NoticeFont(dpi);
+    fontDpi_ = dpi;
+  }
   SIZE textSize{};
   if (const HDC dc = GetDC(window_)) {
     const Selection selected(dc, font_.get());

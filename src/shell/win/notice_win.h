@@ -41,6 +41,7 @@ class Notice : public WindowBase<Notice, WindowObject::OwnedByCaller> {
   bool on_ = true;
   std::wstring text_;
   UniqueFont font_;
+  UINT fontDpi_ = 0;  // the DPI font_ was made for
 };
 
 }  // namespace velmorov
