@@ -12,6 +12,7 @@
 #include "fake_pad.h"
 #include "pad_rig.h"
 #include "linux_programs.h"
+#include "other_client.h"
 #include "shell/linux/pad_watcher_linux.h"
 #include "shell/startup_check.h"
 
@@ -28,59 +29,6 @@ using fake_pad::Button;
 const uint32_t kA = Button(SDL_CONTROLLER_BUTTON_A), kB = Button(SDL_CONTROLLER_BUTTON_B),
                kBack = Button(SDL_CONTROLLER_BUTTON_BACK), kR4 = Button(SDL_CONTROLLER_BUTTON_PADDLE1),
                kDown = Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), kUp = Button(SDL_CONTROLLER_BUTTON_DPAD_UP);
-
-// Another X client: a window of its own that takes the input focus from the
-// trainer while it lasts, or a global key of its own.
-class OtherClient {
- public:
-  OtherClient() : display_(XOpenDisplay(nullptr)) {
-    if (!display_) throw std::runtime_error("no X display");
-  }
-  ~OtherClient() {
-    TakeBackFocus();
-    XCloseDisplay(display_);
-  }
-  OtherClient(const OtherClient&) = delete;
-  OtherClient& operator=(const OtherClient&) = delete;
-
-  // A window at the place given, which hears of the clicks on it.
-  void TakeFocus(int x = 900, int y = 500, unsigned width = 200, unsigned height = 200) {
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0, 0, 0);
-    XSelectInput(display_, window_, ButtonPressMask);
-    XMapWindow(display_, window_);
-    XSync(display_, False);
-    std::this_thread::sleep_for(200ms);
-    XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
-    XSync(display_, False);
-  }
-  // Keys go to the window under the pointer again.
-  void TakeBackFocus() {
-    if (!window_) return;
-    XDestroyWindow(display_, window_);
-    XSync(display_, False);
-    window_ = 0;
-  }
-  bool HasFocus() const {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display_, &focus, &revert);
-    return focus == window_;
-  }
-  bool Clicked() const {
-    XEvent event;
-    return XCheckWindowEvent(display_, window_, ButtonPressMask, &event);
-  }
-  // Holds the key on the root window, as another program's global key.
-  void GrabKey(KeySym key, unsigned modifiers) {
-    XGrabKey(display_, XKeysymToKeycode(display_, key), modifiers, DefaultRootWindow(display_), False,
-             GrabModeAsync, GrabModeAsync);
-    XSync(display_, False);
-  }
-
- private:
-  Display* display_;
-  Window window_ = 0;
-};
 
 // The rig, and 满血 of its first player's window.
 struct InputRig : PadRig {
