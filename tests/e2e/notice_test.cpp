@@ -76,19 +76,27 @@ TEST_F(NoticeTest, AKeyShowsTheRowOverTheGameWhichKeepsTheFocusAndTheNextFiringR
   EXPECT_EQ(GetForegroundWindow(), game);
 }
 
-TEST_F(NoticeTest, WithNoticesTurnedOffAKeyShowsNone) {
+// The trainer's own window in front shows what a key did; the notice is for
+// the game.
+TEST_F(NoticeTest, AKeyShowsNoneWhileTheTrainerIsInFrontOrNoticesAreOff) {
   const OptionedStandIn standIn(L"");
   const Trainer trainer;
   const HWND window = trainer.Show(Window::Player1P);
   const HWND death = ButtonOf(window, Row1P(L"死亡"));
   SetKey(trainer, death, kCtrlF7, kPressChoice);
-  ChooseFromRowMenu(death, RowMenuItem::Notices);
+  const auto firesWithoutNotice = [&](const char* when) {
+    SetHealth(standIn, 12);
+    SendKey(kCtrlF7);
+    ASSERT_TRUE(WaitFor([&] { return Health(standIn) == 0; })) << "the key did not fire " << when;
+    Settle(window);  // the key's firing is over, beep and all
+    EXPECT_TRUE(Notices(trainer).empty()) << "a notice showed " << when;
+  };
 
-  SetHealth(standIn, 12);
-  Fire(standIn.id(), kCtrlF7);
-  ASSERT_TRUE(WaitFor([&] { return Health(standIn) == 0; })) << "the key did not fire";
-  Settle(window);  // the key's firing is over, beep and all
-  EXPECT_TRUE(Notices(trainer).empty()) << "a notice showed while notices are off";
+  BringToFront(window);
+  firesWithoutNotice("while the trainer is in front");
+  ChooseFromRowMenu(death, RowMenuItem::Notices);
+  BringToFront(FindTopLevelWindow(standIn.id(), testing::kStandInClass));
+  firesWithoutNotice("while notices are off");
 
   ChooseFromRowMenu(death, RowMenuItem::Notices);  // on again
   Fire(standIn.id(), kCtrlF7);

@@ -200,8 +200,8 @@ std::vector<ShownWindow> ShownWindowsNamed(std::string_view text) {
 
 // A key fired while another window has the focus shows a notice over it that
 // reads the row, takes neither the focus nor a click at its place, is
-// replaced by the next firing and is gone within moments; with notices
-// turned off in the row menu none shows.
+// replaced by the next firing and is gone within moments; none shows while
+// the trainer is in front or notices are turned off in the row menu.
 TEST(LinuxInput, AKeyShowsANoticeOverTheWindowInFrontThatTakesNoFocusAndNoClicks) {
   InputRig rig;
   rig.OpenKeyWindow();
@@ -234,16 +234,20 @@ TEST(LinuxInput, AKeyShowsANoticeOverTheWindowInFrontThatTakesNoFocusAndNoClicks
 
   other.TakeBackFocus();
   rig.trainer.TakeFocus();
+  const auto firesWithoutNotice = [&](const std::string& title, const char* notice, const char* when) {
+    rig.trainer.Key("ctrl+shift+F6");
+    ASSERT_TRUE(Eventually([&] { return rig.trainer.Title() == title; })) << "the key did not fire " << when;
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(ShownWindowsNamed(notice).empty()) << "a notice showed " << when;
+  };
+  const std::string found(kTitleEmulatorFound);
+  firesWithoutNotice(found + " · 锁定 1", "锁定 1P 满血", "while the trainer is in front");
   rig.trainer.ClickButton(WindowName::Player1P, rig.row.button, 3);
   rig.trainer.Settled();
   rig.trainer.Key("n");  // 热键提示
   rig.trainer.Settled();
   other.TakeFocus(0, 0, 500, 200);
-  rig.trainer.Key("ctrl+shift+F6");
-  ASSERT_TRUE(Eventually([&] { return rig.trainer.Title() == std::string(kTitleEmulatorFound) + " · 锁定 1"; }))
-      << "the key did not lock its row";
-  std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(ShownWindowsNamed("锁定 1P 满血").empty()) << "a notice showed while notices are off";
+  firesWithoutNotice(found, "解锁 1P 满血", "while notices are off");
 }
 
 // A recording that sees no pad at all says so ("未检测到手柄") in place of
