@@ -59,6 +59,7 @@ void Notice::Show(std::string_view text) {
   text_ = Utf8ToWide(text);
   SetWindowTextW(window_, text_.c_str());  // what a screen reader, or a test, reads
   Place(front);
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
   // Drawn now: the key's beep that follows can hold the thread a second.
   InvalidateRect(window_, nullptr, TRUE);
   UpdateWindow(window_);
@@ -79,13 +80,15 @@ void Notice::Place(HWND front) {
   }
   SIZE textSize{};
   if (const HDC dc = GetDC(window_)) {
-    const Selection selected(dc, font_.get());
-    GetTextExtentPoint32W(dc, text_.c_str(), static_cast<int>(text_.size()), &textSize);
+    {
+      const Selection selected(dc, font_.get());  // the old font goes back before the DC does
+      GetTextExtentPoint32W(dc, text_.c_str(), static_cast<int>(text_.size()), &textSize);
+    }
     ReleaseDC(window_, dc);
   }
   const int padding = ScaleToDpi(kPadding, dpi), margin = ScaleToDpi(kMargin, dpi);
   SetWindowPos(window_, HWND_TOPMOST, corner.x + margin, corner.y + margin, textSize.cx + 2 * padding,
-               textSize.cy + 2 * padding, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+               textSize.cy + 2 * padding, SWP_NOACTIVATE);
 }
 
 void Notice::Hide() {
