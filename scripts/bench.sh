@@ -7,7 +7,8 @@
 # Before it, the Linux section: the Linux trainer beside the Linux stand-in,
 # a pad combo on the fake pad included,
 # written to build/bench/results-linux.md; --linux runs that section alone,
-# --port or --pad the Windows section of that name alone.
+# --port, --pad or --trainer (start with and without a kept file, size,
+# memory) the Windows section of that name alone.
 set -eu
 . "$(dirname "$0")/common.sh"
 . "$(dirname "$0")/bench_linux.sh"
@@ -16,7 +17,7 @@ ensure_packages
 ensure_display
 RESULTS_DIR="$ROOT/build/bench"
 mkdir -p "$RESULTS_DIR"
-if [ "${1:-}" != "--port" ] && [ "${1:-}" != "--pad" ]; then bench_linux; fi
+case "${1:-}" in --port | --pad | --trainer) ;; *) bench_linux ;; esac
 if [ "${1:-}" = "--linux" ]; then
   stop_display
   exit 0

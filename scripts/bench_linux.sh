@@ -18,9 +18,19 @@ private_kib() {
 
 now_ns() { date +%s%N; }
 
+# Five starts of the trainer until its first frame, with the variables
+# given: "median ms median (each: ... ms)".
+first_frames() {
+  frames=""
+  for _ in 1 2 3 4 5; do
+    frames="$frames $(env "$@" "$BUILD_NATIVE/tools/bench_linux/velmorov_first_frame" "$LINUX_TRAINER")"
+  done
+  echo "$(echo "$frames" | tr ' ' '\n' | sort -n | sed -n 3p) ms median (each:$frames ms)"
+}
+
 bench_linux() {
   build_preset native --target velmorov velmorov_standin velmorov_bench_linux velmorov_first_frame \
-    velmorov_pad_bench_linux velmorov_fake_sdl_pad
+    velmorov_pad_bench_linux velmorov_fake_sdl_pad velmorov_kept_every_row
   out="$RESULTS_DIR/results-linux.md"
   runtime=$(mktemp -d)
   "$LINUX_STANDIN" --socket "$runtime/pcsx2.sock" </dev/null &
@@ -30,13 +40,19 @@ bench_linux() {
     echo "| measure | figure |"
     echo "|---|---|"
     "$BUILD_NATIVE/tools/bench_linux/velmorov_bench_linux" "$runtime"
-    frames=""
-    for _ in 1 2 3 4 5; do
-      frames="$frames $(XDG_RUNTIME_DIR="$runtime" "$BUILD_NATIVE/tools/bench_linux/velmorov_first_frame" "$LINUX_TRAINER")"
-    done
-    echo "| start until the first frame, software renderer on Xvfb (5 starts) | $(echo "$frames" | tr ' ' '\n' | sort -n | sed -n 3p) ms median (each:$frames ms) |"
+    # No kept file, then one with every row and the switch bound (a key and
+    # a combo each): the keys are grabbed and the pads opened before the
+    # first frame.
+    mkdir -p "$runtime/none" "$runtime/full/velmorov"
+    "$BUILD_NATIVE/tools/bench_linux/velmorov_kept_every_row" >"$runtime/full/velmorov/keys.txt"
+    lines=$(grep -c '^[^#]' "$runtime/full/velmorov/keys.txt")
+    echo "| start until the first frame, software renderer on Xvfb, no kept file (5 starts) | $(first_frames XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/none") |"
+    echo "| the same, a kept file of every row bound, $lines lines (5 starts) | $(first_frames XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/full") |"
+    # The window the screen's size and the font drawn at the scale that
+    # fills it, as in the Deck's game mode.
+    echo "| the same with no kept file and the windows filling the screen, as under gamescope (5 starts) | $(first_frames XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/none" GAMESCOPE_WAYLAND_DISPLAY=gamescope-0) |"
 
-    XDG_RUNTIME_DIR="$runtime" "$LINUX_TRAINER" &
+    XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$runtime/none" "$LINUX_TRAINER" &
     trainer=$!
     sleep 3
     menu_kib=$(private_kib "$trainer")

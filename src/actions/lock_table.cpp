@@ -55,6 +55,7 @@ void LockTable::Unlock(RowId row) {
   {
     const std::lock_guard hold(mutex_);
     std::erase_if(locks_, [&](const HeldRow& lock) { return lock.row == row; });
+    paused_ = paused_ && !locks_.empty();
   }
   Changed();
 }
@@ -63,8 +64,29 @@ void LockTable::UnlockAll() {
   {
     const std::lock_guard hold(mutex_);
     locks_.clear();
+    paused_ = false;
   }
   Changed();
+}
+
+bool LockTable::SetPaused(bool paused) {
+  {
+    const std::lock_guard hold(mutex_);
+    if (locks_.empty()) return false;
+    paused_ = paused;
+  }
+  Changed();
+  return true;
+}
+
+bool LockTable::Paused() const {
+  const std::lock_guard hold(mutex_);
+  return paused_;
+}
+
+bool LockTable::Holding() const {
+  const std::lock_guard hold(mutex_);
+  return !locks_.empty() && !paused_;
 }
 
 bool LockTable::IsLocked(RowId row) const {
@@ -88,6 +110,7 @@ size_t LockTable::WriteLocks(const ConsoleMemory& console) {
   std::vector<MemoryAction> actions;
   {
     const std::lock_guard hold(mutex_);
+    if (paused_) return 0;
     for (const HeldRow& lock : locks_) {
       ids.push_back(lock.id);
       actions.push_back(lock.taken.action);
@@ -102,6 +125,8 @@ size_t LockTable::WriteLocks(const ConsoleMemory& console) {
   size_t written = 0;
   {
     const std::lock_guard hold(mutex_);
+    // Paused since the reads: nothing goes out.
+    if (paused_) return 0;
     for (HeldRow& lock : locks_) {
       // A lock made since the reads has no targets yet; a press may have
       // retaken its values since, which are the ones to write.
@@ -129,7 +154,7 @@ LockCycle HoldLocks(LockTable& locks, EmulatorAttachment& emulator, Search searc
   const ConsoleAccess access = emulator.Console(search, portLimit);
   if (!access.console) return {access.status};
   const size_t written = locks.WriteLocks(*access.console);
-  if (written == locks.Count()) return {ConsoleStatus::Ready, written};
+  if (written == locks.Count() || locks.Paused()) return {ConsoleStatus::Ready, written};
   // As with a press: the emulator may have ended, and another may run.
   const auto renewed = emulator.Renewed(search, portLimit);
   if (!renewed) return {ConsoleStatus::Ready, written};

@@ -28,11 +28,20 @@ class LockTable {
   // A press of a locked row: the lock holds the values pressed from now on.
   // False, and nothing changes, when the row is not locked.
   bool Retake(RowId row, const TakenAction& taken);
+  // Ending the last lock ends a pause too.
   void Unlock(RowId row);
   void UnlockAll();
 
   bool IsLocked(RowId row) const;
   size_t Count() const;
+
+  // Pauses every lock or resumes them: while paused nothing is written and
+  // the locks keep their values, so that resuming holds them again as they
+  // were. Without any lock there is nothing to pause: false then.
+  bool SetPaused(bool paused);
+  bool Paused() const;
+  // Whether the lock thread has work: a lock, not paused.
+  bool Holding() const;
 
   // Called after every change of the locks, on the thread that made it.
   void SetChangeListener(std::function<void()> listener);
@@ -45,7 +54,7 @@ class LockTable {
   // later cycle. Where the console tells the game's serial, a lock keeps the
   // serial it was first written under and writes nothing while another
   // game, or none, runs. Gives the number of locks written, 0 when a word
-  // could not be.
+  // could not be or the locks are paused.
   size_t WriteLocks(const ConsoleMemory& console);
 
  private:
@@ -61,6 +70,7 @@ class LockTable {
   mutable std::mutex mutex_;
   std::vector<HeldRow> locks_;
   uint64_t lastId_ = 0;
+  bool paused_ = false;
   std::function<void()> listener_;
 };
 

@@ -23,6 +23,7 @@ constexpr int kXInputBits = static_cast<int>(std::size(kXInputButtons));
 constexpr int kFirstJoystickBit = kXInputBits;
 constexpr int kFirstHatBit = kFirstJoystickBit + static_cast<int>(kJoystickButtons);
 constexpr const char* kHatNames[] = {"↑", "↓", "←", "→"};
+constexpr std::string_view kHatPrefix = "Hat";
 constexpr int kFirstPaddleBit = kFirstHatBit + static_cast<int>(std::size(kHatNames));
 constexpr const char* kPaddleNames[] = {"R4", "L4", "R5", "L5"};
 static_assert(std::size(kPaddleNames) == kPaddles);
@@ -43,6 +44,24 @@ std::string BitName(int bit) {
   if (bit < kFirstHatBit) return "键" + std::to_string(bit - kFirstJoystickBit + 1);
   if (bit < kFirstPaddleBit) return kHatNames[bit - kFirstHatBit];
   return kPaddleNames[bit - kFirstPaddleBit];
+}
+
+// The hat's directions would read as the XInput pad's arrows.
+std::string UniqueBitName(int bit) {
+  const bool hat = bit >= kFirstHatBit && bit < kFirstPaddleBit;
+  return hat ? std::string(kHatPrefix) + BitName(bit) : BitName(bit);
+}
+
+constexpr std::string_view kNameJoin = " + ";
+
+std::string JoinedNames(PadButtons combo, std::string (*name)(int bit)) {
+  std::string joined;
+  for (int bit = 0; bit < kBitCount; ++bit) {
+    if (!(combo & Bit(bit))) continue;
+    if (!joined.empty()) joined += kNameJoin;
+    joined += name(bit);
+  }
+  return joined;
 }
 
 }  // namespace
@@ -75,14 +94,21 @@ PadButtons FromPaddles(uint8_t held) {
   return PadButtons{static_cast<uint8_t>(held & ((1u << kPaddles) - 1))} << kFirstPaddleBit;
 }
 
-std::string ComboName(PadButtons combo) {
-  std::string name;
-  for (int bit = 0; bit < kBitCount; ++bit) {
-    if (!(combo & Bit(bit))) continue;
-    if (!name.empty()) name += " + ";
-    name += BitName(bit);
+std::string ComboName(PadButtons combo) { return JoinedNames(combo, BitName); }
+
+std::string ComboText(PadButtons combo) { return JoinedNames(combo, UniqueBitName); }
+
+std::optional<PadButtons> ComboFromText(std::string_view text) {
+  PadButtons combo = 0;
+  for (;;) {
+    const size_t end = std::min(text.find(kNameJoin), text.size());
+    int bit = 0;
+    while (bit < kBitCount && UniqueBitName(bit) != text.substr(0, end)) ++bit;
+    if (bit == kBitCount || (combo & Bit(bit))) return std::nullopt;
+    combo |= Bit(bit);
+    if (end == text.size()) return combo;
+    text.remove_prefix(end + kNameJoin.size());
   }
-  return name;
 }
 
 int ButtonCount(PadButtons buttons) { return std::popcount(buttons); }

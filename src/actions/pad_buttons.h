@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmorov {
 
@@ -52,6 +53,12 @@ PadButtons FromPaddles(uint8_t held);
 
 // "Back + A": the buttons in table order joined by " + "; empty for none.
 std::string ComboName(PadButtons combo);
+
+// As ComboName, but with the hat's directions named "Hat↑" and so on, apart
+// from the XInput pad's arrows: the name that ComboFromText reads back.
+std::string ComboText(PadButtons combo);
+// The buttons ComboText names; nullopt for a name it does not give.
+std::optional<PadButtons> ComboFromText(std::string_view text);
 
 // How many buttons the set holds.
 int ButtonCount(PadButtons buttons);

@@ -13,4 +13,8 @@ struct RowId {
   bool operator==(const RowId&) const = default;
 };
 
+// The switch that pauses and resumes every lock: keys and combos name it as
+// a row of the menu without a button, so that one table holds every key.
+inline constexpr RowId kLockSwitchRow{WindowName::Menu, 0};
+
 }  // namespace velmorov

@@ -17,27 +17,13 @@
 
 #include "emulator/port_client.h"
 #include "emulator/port_socket_paths.h"
+#include "emulator/unique_fd_linux.h"
 
 namespace velmorov {
 
 namespace {
 
 using Clock = PortConnection::Clock;
-
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  ~UniqueFd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Whether the socket turns ready for the events before the deadline.
 bool ReadyBy(int socket, short events, Clock::time_point deadline) {

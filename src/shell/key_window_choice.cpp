@@ -13,8 +13,9 @@ KeyWindowVerdict Stay(std::string_view told) { return {.closes = false, .told = 
 
 KeyWindowVerdict ApplyKeyWindowChoice(RowId row, const KeyWindowChoice& choice, const BoxTextReader& ownerBoxes,
                                       RowTriggers& triggers) {
+  // The switch writes nothing, and takes no values.
   const auto action = MemoryActionOf(row.window, row.button);
-  if (!action) return {};
+  if (!action && row != kLockSwitchRow) return {};
   if (choice.key && !IsAllowedHotkey(*choice.key)) return Stay(kBareKey);
   if (choice.combo) {
     if (const ComboRefusal refusal = triggers.CheckCombo(row, choice.combo); refusal != ComboRefusal::None) {
@@ -22,7 +23,7 @@ KeyWindowVerdict ApplyKeyWindowChoice(RowId row, const KeyWindowChoice& choice, 
     }
   }
   TakenAction taken;
-  if (choice.key || choice.combo) {
+  if (action && (choice.key || choice.combo)) {
     KeyWindowVerdict unset;
     const auto values = TakeValues(*action, ownerBoxes, unset.refusal);
     if (!values) return unset;

@@ -18,6 +18,7 @@ class RowTriggers {
   virtual ~RowTriggers() = default;
   virtual KeyRegistrations& keys() = 0;
   virtual ComboRefusal CheckCombo(RowId row, PadButtons combo) const = 0;
+  virtual const ComboBinding* ComboOfRow(RowId row) const = 0;
   virtual ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) = 0;
   virtual void ClearCombo(RowId row) = 0;
 };

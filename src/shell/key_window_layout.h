@@ -23,6 +23,7 @@ enum class KeyControl : uint8_t {
   Ok,
   Cancel,
   Clear,
+  Notice,  // one line: what the kept file could not do, or "" for nothing
 };
 
 struct KeyControlLayout {
@@ -31,7 +32,7 @@ struct KeyControlLayout {
   int left = 0, top = 0, width = 0, height = 0;  // client area, 96 DPI
 };
 
-inline constexpr int kKeyWindowWidth = 300, kKeyWindowHeight = 254;  // outer size at 96 DPI
+inline constexpr int kKeyWindowWidth = 300, kKeyWindowHeight = 290;  // outer size at 96 DPI
 // It opens this far right of and below the window it serves, at 96 DPI.
 inline constexpr int kKeyWindowOffset = 40;
 
@@ -47,6 +48,7 @@ inline constexpr KeyControlLayout kKeyWindowControls[] = {
     {KeyControl::Ok, kOkCaption, 20, 176, 76, 30},
     {KeyControl::Cancel, kCancelCaption, 108, 176, 76, 30},
     {KeyControl::Clear, kClearCaption, 196, 176, 76, 30},
+    {KeyControl::Notice, {}, 16, 214, 264, 44},
 };
 
 static_assert([] {

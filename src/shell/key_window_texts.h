@@ -23,6 +23,14 @@ inline constexpr std::string_view kBareKey = "请使用 Ctrl 或 Alt 组合键�
 // Where no X server takes global keys (a pure Wayland session).
 inline constexpr std::string_view kNoGlobalKeys = "此桌面不支持全局热键，请使用手柄组合键。";
 
+// The key window's notice line: what the kept file could not do.
+inline constexpr std::string_view kKeptFileUnreadable = "热键文件无法读取，更改不会保存：";
+inline constexpr std::string_view kKeptFileTooLarge = "文件超过 256 KiB";
+inline constexpr std::string_view kNotKept = "热键未能保存，仅本次有效：";
+inline std::string UnreadLinesText(int count) {
+  return "热键文件中有 " + std::to_string(count) + " 行无法识别，已原样保留。";
+}
+
 inline constexpr std::string_view kNoCombo = "无";
 inline constexpr std::string_view kNoPadSupport = "未找到手柄支持";
 inline constexpr std::string_view kHoldButtons = "请同时按住两到三个手柄键…";

@@ -17,9 +17,9 @@ Clock::time_point NextDeadline(Clock::time_point deadline, Clock::duration perio
   return deadline + period > now ? deadline + period : now + period;
 }
 
-// Sleeps while there is no lock; false once stopped.
+// Sleeps while there is no lock, or the locks are paused; false once stopped.
 bool WaitForLocks(const LockTable& locks, LockLoopWaits& waits) {
-  while (locks.Count() == 0) {
+  while (!locks.Holding()) {
     const bool changed = waits.WaitForChange();
     waits.Woken();
     if (!changed) return false;
@@ -45,7 +45,7 @@ void RunLockLoop(LockTable& locks, EmulatorAttachment& emulator, LockLoopWaits& 
     if (!WaitForLocks(locks, waits)) return;
     waits.Holding(true);
     auto deadline = Clock::now();
-    while (locks.Count() > 0) {
+    while (locks.Holding()) {
       deadline = NextDeadline(deadline, period);
       if (!waits.WaitUntil(deadline)) return;
       waits.Woken();

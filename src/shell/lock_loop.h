@@ -1,6 +1,6 @@
 // The lock thread's work, whatever the platform's threads and timers: while
-// any lock exists, one cycle for all of them every period; with none, a
-// sleep until a lock is made or the loop is stopped.
+// any lock exists and the locks are not paused, one cycle for all of them
+// every period; else a sleep until the locks change or the loop is stopped.
 #pragma once
 
 #include <chrono>

@@ -70,7 +70,9 @@ std::string NoticeText(RowId row, const KeyOutcome& outcome) {
     case KeySound::Pressed: return caption;
     case KeySound::Locked: return "锁定 " + caption;
     case KeySound::Unlocked: return "解锁 " + caption;
-    case KeySound::Failed: break;
+    case KeySound::Failed:
+    case KeySound::Paused:  // the switch's, which no row fires
+    case KeySound::Resumed: break;
   }
   return caption + " 未生效：" + std::string(ReasonOf(outcome.press));
 }

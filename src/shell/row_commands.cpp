@@ -17,6 +17,12 @@ void LockWithBoxValues(RowId row, const MemoryAction& action, LockTable& locks, 
 
 }  // namespace
 
+KeySound SwitchLocks(LockTable& locks) {
+  const bool pause = !locks.Paused();
+  if (!locks.SetPaused(pause)) return KeySound::Failed;
+  return pause ? KeySound::Paused : KeySound::Resumed;
+}
+
 KeyOutcome FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks) {
   const bool unlock = binding.action == KeyAction::ToggleLock && locks.IsLocked(binding.row);
   if (unlock) {
@@ -47,7 +53,10 @@ void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, 
     case RowCommand::UnlockAll:
       locks.UnlockAll();
       return;
-    case RowCommand::SetHotkey:      // the window's own dialog
+    case RowCommand::SwitchLocks:
+    case RowCommand::SetHotkey:
+    case RowCommand::SetSwitchKey:
+    case RowCommand::ForgetKeys:
     case RowCommand::ToggleNotices:  // the front's own flag
       return;
   }

@@ -7,9 +7,11 @@ namespace velmorov {
 namespace {
 
 constexpr std::string_view kLockCountSeparator = " · 锁定 ";
+constexpr std::string_view kPausedSuffix = " · 已暂停";
 
 // The title without a count that an earlier call added.
 std::string_view WithoutLockCount(std::string_view title) {
+  if (title.ends_with(kPausedSuffix)) title.remove_suffix(kPausedSuffix.size());
   const size_t at = title.rfind(kLockCountSeparator);
   if (at == std::string_view::npos) return title;
   const std::string_view count = title.substr(at + kLockCountSeparator.size());
@@ -19,9 +21,10 @@ std::string_view WithoutLockCount(std::string_view title) {
 
 }  // namespace
 
-std::string TitleWithLockCount(std::string_view title, size_t lockCount) {
+std::string TitleWithLockCount(std::string_view title, size_t lockCount, bool paused) {
   std::string shown(WithoutLockCount(title));
   if (lockCount > 0) shown.append(kLockCountSeparator).append(std::to_string(lockCount));
+  if (lockCount > 0 && paused) shown.append(kPausedSuffix);
   return shown;
 }
 

@@ -8,7 +8,9 @@
 namespace velmorov {
 
 // What right-click offers, and the row's key ("Ctrl+F1") and pad combo
-// ("A + Back") when it has them, a line each.
-std::string TooltipOf(bool readsBox, std::string_view keyName = {}, std::string_view comboName = {});
+// ("A + Back") when it has them, a line each; then why the key kept for the
+// row was not taken at start, if it was not.
+std::string TooltipOf(bool readsBox, std::string_view keyName = {}, std::string_view comboName = {},
+                      std::string_view keyRefusal = {});
 
 }  // namespace velmorov

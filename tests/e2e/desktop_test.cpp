@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kept_folder.h"
 #include "standin.h"
 #include "wait.h"
 
@@ -15,9 +16,11 @@ void DesktopTest::SetUp() {
   const DWORD waited = WaitForSingleObject(turn_.get(), INFINITE);
   ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) << "cannot take a turn";
   ASSERT_TRUE(WaitFor([] { return !AnyEmulatorRunning(); })) << "an emulator from elsewhere is running";
+  ForgetKept();
 }
 
 void DesktopTest::TearDown() {
+  ForgetKept();
   if (turn_) ReleaseMutex(turn_.get());
 }
 

@@ -31,8 +31,8 @@ HWND ChildWithText(HWND window, std::wstring_view text) {
   throw std::runtime_error("the hotkey window has no control reading " + WideToUtf8(text));
 }
 
-HWND OpenHotkeyWindow(const Trainer& trainer, HWND button) {
-  ChooseFromRowMenu(button, RowMenuItem::SetHotkey);
+HWND OpenHotkeyWindow(const Trainer& trainer, HWND button, RowMenuItem item) {
+  ChooseFromRowMenu(button, item);
   const HWND dialog = WaitFor([&] { return FindTopLevelWindow(trainer.id(), kHotkeyWindowClass); });
   if (!dialog) throw std::runtime_error("no hotkey window opened");
   return dialog;
@@ -84,11 +84,6 @@ void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons) {
   if (!ended) throw std::runtime_error("the recording did not end");
 }
 
-void BringToFront(HWND window) {
-  SetForegroundWindow(window);
-  WaitFor([&] { return GetForegroundWindow() == window; });
-}
-
 void SendKey(const Key& key) {
   std::vector<INPUT> inputs;
   const auto keyEvent = [&](WORD virtualKey, DWORD flags) {
@@ -109,8 +104,13 @@ void SendKey(const Key& key) {
     if (key.modifiers & modifier) keyEvent(virtualKey, KEYEVENTF_KEYUP);
   }
   if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size()) {
-    throw std::runtime_error("the key was not sent");
+    throw std::runtime_error("the keyboard takes no input");
   }
+}
+
+void BringToFront(HWND window) {
+  SetForegroundWindow(window);
+  WaitFor([&] { return GetForegroundWindow() == window; });
 }
 
 void Fire(DWORD standIn, const Key& key) {

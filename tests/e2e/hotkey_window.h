@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "../fake_pad/fake_pad.h"
+#include "row_menu.h"
 #include "trainer.h"
 
 namespace velmorov::e2e {
@@ -28,9 +29,9 @@ inline constexpr Key kCtrlF7{HOTKEYF_CONTROL, MOD_CONTROL, VK_F7};
 // The child that reads text; throws std::runtime_error when there is none.
 HWND ChildWithText(HWND window, std::wstring_view text);
 
-// The hotkey window of a writing button, opened from its menu; throws
-// std::runtime_error when none opens.
-HWND OpenHotkeyWindow(const Trainer& trainer, HWND button);
+// The hotkey window of a writing button, opened from its menu, or the
+// switch's through its item; throws std::runtime_error when none opens.
+HWND OpenHotkeyWindow(const Trainer& trainer, HWND button, RowMenuItem item = RowMenuItem::SetHotkey);
 
 void PressDialogButton(HWND dialog, std::wstring_view caption);
 
@@ -54,12 +55,12 @@ HWND ComboBox(HWND dialog);
 // std::runtime_error when the recording does not start or end.
 void RecordCombo(HWND dialog, fake_pad::FakePad& pad, WORD buttons);
 
+// The key pressed and let go on the keyboard, which sends it to the window
+// in front; throws std::runtime_error when the keyboard takes no input.
+void SendKey(const Key& key);
+
 // The window made the foreground window.
 void BringToFront(HWND window);
-
-// The key pressed and let go on the keyboard, which sends it to the window
-// in front; throws std::runtime_error when it cannot be sent.
-void SendKey(const Key& key);
 
 // The key with the game window of the stand-in process in front.
 void Fire(DWORD standIn, const Key& key);

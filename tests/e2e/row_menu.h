@@ -14,7 +14,10 @@ enum class RowMenuItem : wchar_t {
   Lock = L'l',              // 锁定(&L)
   ReadCurrentValue = L'r',  // 读取当前值(&R)
   UnlockAll = L'u',         // 解除全部锁定(&U)
+  SwitchLocks = L'p',       // 暂停全部锁定(&P)
   SetHotkey = L'h',         // 设置热键(&H)…
+  SetSwitchKey = L'k',      // 设置暂停热键(&K)…
+  ForgetKeys = L'f',        // 忘记全部热键(&F)
   Notices = L'n',           // 热键提示(&N)
 };
 

@@ -10,9 +10,12 @@
 // process of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -20,6 +23,8 @@
 #include "fake_pad.h"
 #include "linux_programs.h"
 #include "pad_rig.h"
+#include "shell/layout.h"
+#include "shell/screen_fit.h"
 #include "shell/startup_check.h"
 
 // Last: X's macros clash with other headers' names.
@@ -49,17 +54,18 @@ std::string Unquoted(std::string value) {
   return value;
 }
 
-// gamescope with its X servers (--xwayland-count), started by gs.sh with a
-// state folder of its own and stopped with all it started.
+// gamescope with its X servers (--xwayland-count) on a screen of the size,
+// started by gs.sh with a state folder of its own and stopped with all it
+// started.
 class Gamescope {
  public:
-  explicit Gamescope(int servers) {
+  explicit Gamescope(int servers, const std::string& size = "1280x800") {
     char folder[] = "/tmp/velmorov-gamescope-XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("no folder for gamescope's state");
     state_ = folder;
     // gamescope ends when the program it was given ends: one that waits.
-    for (std::string line; const char c : OutputOf(Command("start --xwayland-count " + std::to_string(servers) +
-                                                           " -- sleep infinity"))) {
+    for (std::string line; const char c : OutputOf(Command("start --size " + size + " --xwayland-count " +
+                                                           std::to_string(servers) + " -- sleep infinity"))) {
       if (c != '\n') {
         line += c;
         continue;
@@ -168,13 +174,36 @@ class Game {
   Window window_ = 0;
 };
 
+// The scale the trainer draws at on a screen of the size with these windows
+// open: the one that fills it with the widest and the tallest of them.
+float FillingWith(std::initializer_list<WindowName> open, float width = 1280, float height = 800) {
+  DesignSize largest;
+  for (const WindowName window : open) {
+    largest.width = std::max(largest.width, LayoutOf(window).width);
+    largest.height = std::max(largest.height, LayoutOf(window).height);
+  }
+  return FillingScale(width, height, largest);
+}
+
+// The first player's window, opened from the menu through the chooser, each
+// button clicked where it is drawn at the scale of the windows then open.
+void OpenFirstPlayer(Trainer& trainer, float width = 1280, float height = 800) {
+  using enum WindowName;
+  trainer.SetScale(FillingWith({Menu}, width, height));
+  trainer.Open(Menu, 2);
+  trainer.SetScale(FillingWith({Menu, Chooser}, width, height));
+  trainer.Open(Chooser, 2);
+  trainer.SetScale(FillingWith({Menu, Chooser, Player1P}, width, height));
+}
+
 // The trainer on a Deck as Steam sets a game up: one X server, or two, with
 // the trainer started as Steam starts games (on the second), 满血 of its
 // first player's window given the combo Back+B, and the pad read.
 class DeckRig {
  public:
-  explicit DeckRig(int servers)
-      : gamescope(servers),
+  explicit DeckRig(int serverCount)
+      : servers(serverCount),
+        gamescope(serverCount),
         trainerServer(gamescope.Games()),
         trainer(runtime, {"LD_PRELOAD=" VELMOROV_FAKE_SDL_PAD, std::string(fake_pad::kStateVariable) + "=" + pad.path(),
                           "GAMESCOPE_WAYLAND_DISPLAY=gamescope-0", "STEAM_GAME_DISPLAY_0=" + trainerServer}) {}
@@ -186,10 +215,10 @@ class DeckRig {
   void SetUp() {
     pad.Plug(0);
     ASSERT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
-    trainer.Open(WindowName::Menu, 2);
-    trainer.Open(WindowName::Chooser, 2);
+    OpenFirstPlayer(trainer);
     OpenKeyWindow(trainer, row.button);
     RecordCombo(trainer, pad, kBack | kB);
+    gamescope.Shot("gamescope-" + std::to_string(servers) + "-key-window");
     Click(trainer, kOk);
     // ImGui's navigation on 满血, shown: a click hides it until the pad moves.
     trainer.ClickButton(WindowName::Player1P, row.button);
@@ -207,6 +236,7 @@ class DeckRig {
     std::this_thread::sleep_for(150ms);
   }
 
+  const int servers;
   const Gamescope gamescope;
   const std::string trainerServer;
   // The test's own X calls (the clicks, the captures) go to the trainer's
@@ -215,7 +245,7 @@ class DeckRig {
   fake_pad::FakePad pad;
   const RuntimeFolder runtime;
   const StandIn standIn{runtime};
-  const Trainer trainer;
+  Trainer trainer;
   const e2e::ButtonRow row = e2e::Pick(e2e::PlayerRows(0), {L"满血"}).front();
   const uint32_t health = TargetOf(row.writes.front(), standIn);
 };
@@ -278,6 +308,153 @@ INSTANTIATE_TEST_SUITE_P(Servers, GamescopeFocus, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) {
                            return info.param == 1 ? std::string("OneXServer") : std::string("TwoXServers");
                          });
+
+
+// Where the windows end along a line through the menu window: the lowest
+// row of the column and the rightmost pixel of the row that are not the
+// host window's background (its bottom-right corner, which no window
+// reaches).
+struct WindowsEnd {
+  int bottom = -1, right = -1;
+};
+WindowsEnd EndOfWindows(const Pixels& pixels, int width, int height, int column, int row) {
+  constexpr size_t kBytes = 4;
+  const auto at = [&](int x, int y) {
+    return pixels.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * width + x) * kBytes);
+  };
+  if (pixels.size() < static_cast<size_t>(width) * height * kBytes) return {};
+  const auto background = at(width - 1, height - 1);
+  const auto isWindow = [&](int x, int y) { return !std::equal(background, background + kBytes, at(x, y)); };
+  WindowsEnd end;
+  for (int y = height - 1; y >= 0 && end.bottom < 0; --y) {
+    if (isWindow(column, y)) end.bottom = y + 1;
+  }
+  for (int x = width - 1; x >= 0 && end.right < 0; --x) {
+    if (isWindow(x, row)) end.right = x + 1;
+  }
+  return end;
+}
+
+// Checks that the menu, and nothing over it, ends where the scale that
+// fills the height puts it, and that this is the bottom of the screen but
+// for a margin; waits for that a while, as the window may have been resized
+// just before and not yet drawn again.
+void ExpectMenuFills(const Trainer& trainer, int width, int height) {
+  const float scale = FillingWith({WindowName::Menu}, static_cast<float>(width), static_cast<float>(height));
+  const WindowLayout& menu = LayoutOf(WindowName::Menu);
+  WindowsEnd end;
+  Eventually([&] {
+    end = EndOfWindows(trainer.Settled(), width, height, static_cast<int>((kLeft + 8) * scale),
+                       static_cast<int>((kTop + 8) * scale));
+    return std::abs(static_cast<float>(end.bottom) - (kTop + static_cast<float>(menu.height)) * scale) <= 3;
+  });
+  EXPECT_NEAR(end.bottom, (kTop + menu.height) * scale, 3) << "the menu is not drawn at the scale " << scale;
+  EXPECT_NEAR(end.right, (kLeft + menu.width) * scale, 3) << "the menu is not drawn at the scale " << scale;
+  EXPECT_GE(end.bottom, height * 95 / 100) << "the menu does not fill the height of " << width << " x " << height;
+}
+
+struct Screen {
+  int servers;
+  int width, height;
+  std::string size() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.servers << " X, " << screen.size(); }
+
+// The server, made the one the test's own X calls (the clicks, the
+// captures) go to.
+std::string TheTestsServer(const std::string& server) {
+  setenv("DISPLAY", server.c_str(), 1);
+  return server;
+}
+
+// The trainer as Steam starts it in game mode: on the games' X server, the
+// only one or the second, on a screen of the size, beside the stand-in.
+class ScaledTrainer {
+ public:
+  explicit ScaledTrainer(const Screen& screen)
+      : gamescope_(screen.servers, screen.size()), server_(TheTestsServer(gamescope_.Games())), standIn_(runtime_),
+        trainer_(runtime_, {"GAMESCOPE_WAYLAND_DISPLAY=gamescope-0", "STEAM_GAME_DISPLAY_0=" + server_}) {}
+
+  const Gamescope& gamescope() const { return gamescope_; }
+  const StandIn& standIn() const { return standIn_; }
+  Trainer& trainer() { return trainer_; }
+
+ private:
+  const Gamescope gamescope_;
+  const std::string server_;
+  const RuntimeFolder runtime_;
+  const StandIn standIn_;
+  Trainer trainer_;
+};
+
+class GamescopeScale : public testing::TestWithParam<Screen> {};
+
+// The Deck's screen with one X server and with two, and a Deck docked to a
+// 1080p screen: the windows drawn large, at a scale the front rasterises
+// its font at, and every control where it is drawn.
+TEST_P(GamescopeScale, TheWindowsFillTheHeightAndAClickOrALongTouchOnAScaledButtonActs) {
+  const Screen screen = GetParam();
+  ScaledTrainer rig(screen);
+  if (screen.servers > 1 && rig.gamescope().First() != ":0") GTEST_SKIP() << "another X server holds :0";
+  Trainer& trainer = rig.trainer();
+  const StandIn& standIn = rig.standIn();
+  ASSERT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
+  const std::string name = "gamescope-scale-" + std::to_string(screen.servers) + "-" + screen.size();
+  ExpectMenuFills(trainer, screen.width, screen.height);
+  // Its frames drawn again, after gamescope has come to show the window.
+  trainer.SetScale(FillingWith({WindowName::Menu}, static_cast<float>(screen.width), static_cast<float>(screen.height)));
+  trainer.Hover(WindowName::Menu, 2);
+  rig.gamescope().Shot(name + "-menu");
+
+  OpenFirstPlayer(trainer, static_cast<float>(screen.width), static_cast<float>(screen.height));
+  rig.gamescope().Shot(name + "-1p");
+  const std::vector<e2e::ButtonRow> rows = e2e::Pick(e2e::PlayerRows(0), {L"满血", L"血量自定义"});
+  const uint32_t health = TargetOf(rows[0].writes.front(), standIn);
+  standIn.SetWord(health, 1);
+  trainer.ClickButton(WindowName::Player1P, rows[0].button);
+  EXPECT_TRUE(Eventually([&] { return standIn.Word(health) == rows[0].writes.front().word; }))
+      << "a click at 满血's middle did not press it";
+
+  // A long touch opens the row's menu where the finger rests; a touch on
+  // its second item, 读取当前值, reads the health into the box, and the
+  // button then writes it back. The item's middle lies the menu's padding
+  // (8), a line with its spacing (18) and half a line (7) lower, and well
+  // inside its width.
+  standIn.SetWord(health, 777);
+  trainer.HoldButton(WindowName::Player1P, rows[1].button);
+  trainer.Settled();
+  rig.gamescope().Shot(name + "-row-menu");
+  const auto [x, y] = trainer.CentreOf(WindowName::Player1P, true, rows[1].button);
+  trainer.ClickAt(x + trainer.Scaled(40), y + trainer.Scaled(8 + 18 + 7));
+  trainer.Settled();
+  standIn.SetWord(health, 1);
+  trainer.ClickButton(WindowName::Player1P, rows[1].button);
+  EXPECT_TRUE(Eventually([&] { return standIn.Word(health) == 777; })) << "a long touch opened no menu that read";
+
+  trainer.Hover(WindowName::Player1P, rows[0].button);
+  std::this_thread::sleep_for(1s);
+  rig.gamescope().Shot(name + "-tooltip");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GamescopeScale,
+                         testing::Values(Screen{1, 1280, 800}, Screen{2, 1280, 800}, Screen{1, 1920, 1080}),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                           return (info.param.servers == 1 ? std::string("OneXServer") : std::string("TwoXServers")) +
+                                  "At" + std::to_string(info.param.height) + "p";
+                         });
+
+// Whatever resizes the trainer's window, the windows fit it again and the
+// buttons are where they are then drawn.
+TEST(GamescopeScale, TheWindowsFitAgainWhenTheWindowChangesSize) {
+  ScaledTrainer rig({1, 1280, 800});
+  Trainer& trainer = rig.trainer();
+  ASSERT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
+  ExpectMenuFills(trainer, 1280, 800);
+  trainer.Resize(1024, 640);
+  ExpectMenuFills(trainer, 1024, 640);
+  rig.gamescope().Shot("gamescope-scale-resized");
+  OpenFirstPlayer(trainer, 1024, 640);
+}
 
 }  // namespace
 }  // namespace velmorov::linux_e2e

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,14 +181,22 @@ std::optional<int32_t> StandIn::Lowest(size_t player) const {
   return std::stoi(line);
 }
 
+namespace {
+
+// The runtime folder serves as the trainer's own XDG_CONFIG_HOME too, so that
+// no test reads or writes the keys kept in the home folder; a test may name
+// another.
+std::vector<std::string> TrainerEnvironment(const RuntimeFolder& runtime, const std::vector<std::string>& environment) {
+  std::vector<std::string> changes{"XDG_RUNTIME_DIR=" + runtime.path().string(),
+                                   "XDG_CONFIG_HOME=" + runtime.path().string()};
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  return changes;
+}
+
+}  // namespace
+
 Trainer::Trainer(const RuntimeFolder& runtime, const std::vector<std::string>& environment)
-    : child_({VELMOROV_TRAINER},
-             [&] {
-               std::vector<std::string> changes{"XDG_RUNTIME_DIR=" + runtime.path().string()};
-               changes.insert(changes.end(), environment.begin(), environment.end());
-               return changes;
-             }(),
-             false) {
+    : child_({VELMOROV_TRAINER}, TrainerEnvironment(runtime, environment), false) {
   const std::string found =
       Output("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(child_.id()) + " 2>/dev/null");
   if (found.empty()) throw std::runtime_error("the trainer shows no window");
@@ -196,8 +205,7 @@ Trainer::Trainer(const RuntimeFolder& runtime, const std::vector<std::string>& e
 
 TrainerEnd RunTrainerToItsEnd(const RuntimeFolder& runtime, const std::vector<std::string>& environment,
                               Clock::duration within) {
-  std::vector<std::string> changes{"XDG_RUNTIME_DIR=" + runtime.path().string()};
-  changes.insert(changes.end(), environment.begin(), environment.end());
+  const std::vector<std::string> changes = TrainerEnvironment(runtime, environment);
   // Its stderr through the pipe, its stdout to nowhere.
   Child trainer({"/bin/sh", "-c", "exec \"$0\" 2>&1 >/dev/null", VELMOROV_TRAINER}, changes, true);
   TrainerEnd end{trainer.WaitForExit(within), {}};
@@ -211,11 +219,13 @@ TrainerEnd RunTrainerToItsEnd(const RuntimeFolder& runtime, const std::vector<st
 
 std::string Trainer::Title() const { return Output("xdotool getwindowname " + std::to_string(window_)); }
 
-std::pair<int, int> Trainer::CentreOf(WindowName window, bool button, int number) {
+int Trainer::Scaled(int coordinate) const { return static_cast<int>(std::lround(static_cast<float>(coordinate) * scale_)); }
+
+std::pair<int, int> Trainer::CentreOf(WindowName window, bool button, int number) const {
   for (const ControlLayout& control : LayoutOf(window).controls) {
     const bool isButton = control.kind == ControlKind::PushButton;
     if (isButton != button || control.number != number || control.kind == ControlKind::Label) continue;
-    return {kLeft + control.left + control.width / 2, kTop + kTitleBar + control.top + control.height / 2};
+    return {Scaled(kLeft + control.left + control.width / 2), Scaled(kTop + kTitleBar + control.top + control.height / 2)};
   }
   throw std::logic_error("no such control");
 }
@@ -251,6 +261,10 @@ void Trainer::TypeInto(WindowName window, int editBox, std::string_view text) co
 }
 
 void Trainer::Key(std::string_view name) const { Run("xdotool key " + std::string(name)); }
+
+void Trainer::Resize(int width, int height) const {
+  Run("xdotool windowsize " + std::to_string(window_) + " " + std::to_string(width) + " " + std::to_string(height));
+}
 
 void Trainer::TakeFocus() const { Run("xdotool windowfocus --sync " + std::to_string(window_)); }
 

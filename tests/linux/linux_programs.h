@@ -104,15 +104,23 @@ class Trainer {
 
   Child& process() { return child_; }
   std::string Title() const;
-  // Where a control of the window is, in the host window, at scale 1, with
-  // the window at its design place.
-  static std::pair<int, int> CentreOf(WindowName window, bool button, int number);
+  // The scale the trainer draws at: 1 on the tests' desktop; under
+  // gamescope, what fills the screen with the windows open. The places of
+  // its controls, and the spots given to the pad rig, follow it.
+  void SetScale(float scale) { scale_ = scale; }
+  // A place in the host window given at scale 1, at the trainer's scale.
+  int Scaled(int coordinate) const;
+  // Where a control of the window is, in the host window, with the window
+  // at its design place.
+  std::pair<int, int> CentreOf(WindowName window, bool button, int number) const;
   void ClickAt(int x, int y, int button = 1) const;
   void ClickButton(WindowName window, int number, int mouseButton = 1) const;
   // A finger held on the button for a while, as a long touch.
   void HoldButton(WindowName window, int number) const;
   void TypeInto(WindowName window, int editBox, std::string_view text) const;
   void Key(std::string_view name) const;
+  // Sizes the host window anew, as a window manager or gamescope may.
+  void Resize(int width, int height) const;
   // Gives the window the input focus, as a window manager does on a click.
   void TakeFocus() const;
   // Holds the key down over several frames: ImGui's 1.86 SDL back end loses
@@ -133,6 +141,7 @@ class Trainer {
  private:
   Child child_;
   unsigned long window_ = 0;
+  float scale_ = 1;
 };
 
 // Saves the X window ("root" for the whole screen) as NAME.png in the

@@ -6,15 +6,19 @@
 
 namespace velmorov::linux_e2e {
 
-namespace {
-
 std::vector<std::string> WithFakePad(std::vector<std::string> environment, const fake_pad::FakePad& pad) {
   environment.push_back("LD_PRELOAD=" VELMOROV_FAKE_SDL_PAD);
   environment.push_back(std::string(fake_pad::kStateVariable) + "=" + pad.path());
   return environment;
 }
 
-}  // namespace
+void OpenFirstPlayerWindow(const Trainer& trainer) {
+  if (!Eventually([&] { return trainer.Title() == kTitleEmulatorFound; })) {
+    throw std::runtime_error("the trainer does not find the stand-in");
+  }
+  trainer.Open(WindowName::Menu, 2);
+  trainer.Open(WindowName::Chooser, 2);
+}
 
 PadRig::PadRig(const std::vector<std::string>& options, const PadSetup& setup)
     : standIn(runtime, options), trainer(runtime, WithFakePad(setup.environment, pad)) {
@@ -23,11 +27,7 @@ PadRig::PadRig(const std::vector<std::string>& options, const PadSetup& setup)
   } else if (!setup.unplugged) {
     pad.Plug(0);
   }
-  if (!Eventually([&] { return trainer.Title() == kTitleEmulatorFound; })) {
-    throw std::runtime_error("the trainer does not find the stand-in");
-  }
-  trainer.Open(WindowName::Menu, 2);
-  trainer.Open(WindowName::Chooser, 2);
+  OpenFirstPlayerWindow(trainer);
 }
 
 bool Differs(const Pixels& one, const Pixels& other, Spot at) { return DiffersIn(one, other, at, {at.x + 1, at.y + 1}); }
@@ -44,16 +44,17 @@ bool DiffersIn(const Pixels& one, const Pixels& other, Spot from, Spot to) {
 }
 
 void Click(const Trainer& trainer, Spot spot) {
-  trainer.ClickAt(spot.x, spot.y);
+  trainer.ClickAt(trainer.Scaled(spot.x), trainer.Scaled(spot.y));
   trainer.Settled();
 }
 
-void OpenKeyWindow(const Trainer& trainer, int button) {
+void OpenKeyWindow(const Trainer& trainer, int button, std::string_view letter) {
   const Pixels before = trainer.Settled();
   trainer.ClickButton(WindowName::Player1P, button, 3);
   trainer.Settled();
-  trainer.HoldKey("h");
-  if (!Eventually([&] { return Differs(trainer.Capture(), before, kKeyWindowTitleBar); })) {
+  trainer.HoldKey(letter);
+  const Spot titleBar{trainer.Scaled(kKeyWindowTitleBar.x), trainer.Scaled(kKeyWindowTitleBar.y)};
+  if (!Eventually([&] { return Differs(trainer.Capture(), before, titleBar); })) {
     throw std::runtime_error("the key window does not open");
   }
   trainer.Settled();

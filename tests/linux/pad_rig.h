@@ -35,14 +35,24 @@ struct PadRig {
   Trainer trainer;
 };
 
-// A place in the host window at scale 1.
+// The environment with the fake pad preloaded, for a trainer started anew.
+std::vector<std::string> WithFakePad(std::vector<std::string> environment, const fake_pad::FakePad& pad);
+// Waits until the trainer finds the stand-in, then opens the first player's
+// window.
+void OpenFirstPlayerWindow(const Trainer& trainer);
+
+// A place in the host window at scale 1; Click and OpenKeyWindow put it at
+// the trainer's scale.
 struct Spot {
   int x, y;
 };
 // The key window's controls: it opens at 90, 90, and its client area starts
 // 24 px lower.
 constexpr Spot kPadBox{162, 162}, kPadBoxEnd{358, 186}, kRecord{260, 206}, kLockChoice{172, 263}, kOk{148, 305}, kCancel{236, 305}, kClear{324, 305};
-// The OK button of a one-line message box, in the middle of the host window.
+// The notice line under the buttons.
+constexpr Spot kNotice{106, 328}, kNoticeEnd{370, 372};
+// The OK button of a one-line message box, in the middle of the host window
+// (at scale 1 only).
 constexpr Spot kMessageOk{640, 427};
 // A place on the key window's title bar that the row menu never covers.
 constexpr Spot kKeyWindowTitleBar{380, 100};
@@ -57,8 +67,8 @@ void Click(const Trainer& trainer, Spot spot);
 // Opens the key window of the first player's window's button through its
 // row menu, and waits until it is drawn: it asks SDL and X what they
 // support first, and a key typed before it stands goes to the window under
-// it.
-void OpenKeyWindow(const Trainer& trainer, int button);
+// it. The letter "k" opens the switch's key window.
+void OpenKeyWindow(const Trainer& trainer, int button, std::string_view letter = "h");
 // Presses the buttons on the first pad together and lets them go, each for
 // several readings. What a pad holds at the first reading after the key
 // window closes fires nothing: where combos are watched, the press waits for

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "actions/key_names.h"
+
 // Last: X's macros would clash with the core's names.
 #include <X11/keysym.h>
 
@@ -40,7 +42,7 @@ TEST(KeyCodes, TypedKeysAreNamedAsOnWindowsAndAllowedByTheSameRule) {
   for (const Case& c : cases) {
     const auto key = HotkeyFromSdl(c.key, c.modifiers);
     ASSERT_TRUE(key) << c.text;
-    EXPECT_EQ(KeyText(*key), c.text);
+    EXPECT_EQ(HotkeyText(*key), c.text);
     EXPECT_EQ(IsAllowedHotkey(*key), c.allowed) << c.text;
     EXPECT_NE(KeySymOf(key->virtualKey), 0u) << c.text;
   }

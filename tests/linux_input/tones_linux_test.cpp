@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 #include "input_event_wait.h"
 
@@ -35,6 +37,18 @@ class TonesTest : public testing::Test {
 
   uint32_t eventType_ = 0;
 };
+
+// Each sound tells its own news: the switch's pause and resume are heard
+// apart from each other and from a lock.
+TEST(ToneOf, EverySoundHasATuneOfItsOwn) {
+  std::set<std::vector<int16_t>> tunes;
+  for (const KeySound sound : {KeySound::Pressed, KeySound::Locked, KeySound::Unlocked, KeySound::Failed,
+                               KeySound::Paused, KeySound::Resumed}) {
+    const std::vector<int16_t> tune = ToneOf(sound);
+    EXPECT_FALSE(tune.empty()) << static_cast<int>(sound);
+    EXPECT_TRUE(tunes.insert(tune).second) << static_cast<int>(sound);
+  }
+}
 
 TEST_F(TonesTest, AudioStartsWithATonesPlayAndStopsOnceTheDeviceClosedAfterTheLastTone) {
   Tones tones(eventType_);

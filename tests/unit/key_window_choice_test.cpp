@@ -7,12 +7,14 @@
 #include <string>
 
 #include "fake_key_registrar.h"
+#include "fake_triggers.h"
 #include "fake_window_ui.h"
 #include "shell/key_window_texts.h"
 
 namespace velmorov {
 namespace {
 
+using testing::FakeTriggers;
 using testing::KeyName;
 using testing::Row;
 using testing::Taken;
@@ -22,20 +24,6 @@ constexpr PadButtons kTwoButtons = 0b11, kOtherTwoButtons = 0b110, kOneButton = 
 
 const RowId kCustomHealth = Row(WindowName::Player1P, "血量自定义");  // reads 编辑框2
 const RowId kDeath = Row(WindowName::Player1P, "死亡");
-
-class FakeTriggers final : public RowTriggers {
- public:
-  testing::FakeKeyRegistrar registrar;
-  KeyRegistrations registrations{registrar};
-  ComboTable combos;
-
-  KeyRegistrations& keys() override { return registrations; }
-  ComboRefusal CheckCombo(RowId row, PadButtons combo) const override { return combos.Check(row, combo); }
-  ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) override {
-    return combos.Set(row, combo, action, taken);
-  }
-  void ClearCombo(RowId row) override { combos.Clear(row); }
-};
 
 // The row starts with its key and the two-button combo, both pressing it
 // with 100; 死亡 holds another key and the other two-button combo.
@@ -123,6 +111,20 @@ TEST(KeyWindowChoice, AnAcceptedChoiceSetsOrClearsBothTriggers) {
     }
     EXPECT_TRUE(start.triggers.registrations.Resume());
   }
+}
+
+// The switch of every lock writes nothing and reads no box: it takes a key
+// and a combo as a row does, under the same rules.
+TEST(KeyWindowChoice, TheSwitchTakesAKeyAndAComboByTheSameRules) {
+  Start start;
+  EXPECT_FALSE(ApplyKeyWindowChoice(kLockSwitchRow, {kOtherRowsKey, 0, KeyAction::Press}, {}, start.triggers).closes);
+  EXPECT_FALSE(ApplyKeyWindowChoice(kLockSwitchRow, {kNewKey, kTwoButtons, KeyAction::Press}, {}, start.triggers).closes);
+  const KeyWindowVerdict verdict =
+      ApplyKeyWindowChoice(kLockSwitchRow, {kNewKey, 0b101, KeyAction::Press}, {}, start.triggers);
+  EXPECT_TRUE(verdict.closes);
+  ASSERT_TRUE(start.triggers.registrations.OfRow(kLockSwitchRow));
+  EXPECT_EQ(start.triggers.registrations.OfRow(kLockSwitchRow)->key, kNewKey);
+  EXPECT_EQ(start.triggers.combos.OfRow(kLockSwitchRow)->combo, 0b101u);
 }
 
 // A box that holds no number closes the window: its hint shows in the owner,

@@ -88,6 +88,22 @@ TEST_F(LockLoopTest, HoldsEachPeriodWhileLockedThenSleepsAgain) {
   EXPECT_EQ(std::ranges::count(emulator.memory.writes, kHealth), 3);
 }
 
+// The switch: paused after the second cycle, the loop sleeps until the
+// change that resumes the locks, then holds them again.
+TEST_F(LockLoopTest, PausedLocksSleepWithoutCyclesUntilResumed) {
+  waits.changesBeforeStop = 2;
+  waits.deadlinesBeforeStop = 4;
+  LockFullHealth();
+  waits.onDeadline = [&](size_t cycle) {
+    if (cycle == 2) locks.SetPaused(true);
+  };
+  waits.onChange = [&] { locks.SetPaused(false); };
+  RunLockLoop(locks, emulator.Access(), waits, std::chrono::milliseconds(10));
+  EXPECT_EQ(waits.changes, 1) << "one sleep through the pause";
+  EXPECT_EQ(waits.holdings, (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(std::ranges::count(emulator.memory.writes, kHealth), 3) << "a cycle before the pause, two after";
+}
+
 TEST_F(LockLoopTest, WritesTheLockedWordEveryCycle) {
   waits.deadlinesBeforeStop = 3;
   waits.changesBeforeStop = 1;

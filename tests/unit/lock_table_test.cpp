@@ -57,6 +57,31 @@ TEST_F(LockTableTest, ALockWritesItsWordsAgainEveryCycle) {
   }
 }
 
+// The switch: paused, no word goes out while the game changes them; resumed,
+// the same locks hold the same values again. The last lock ended ends the pause.
+TEST_F(LockTableTest, PausedLocksWriteNothingAndResumeWithTheirValues) {
+  EXPECT_FALSE(locks.SetPaused(true));  // nothing to pause
+  EXPECT_TRUE(Lock(fullHealth));
+  EXPECT_TRUE(locks.SetPaused(true));
+  EXPECT_FALSE(locks.Holding());
+  emulator.memory.SetWord(kHealth, 100);
+  EXPECT_EQ(Cycle().locksWritten, 0u);
+  EXPECT_EQ(emulator.memory.Word(kHealth), 100u);
+  EXPECT_TRUE(locks.IsLocked(fullHealth));
+  EXPECT_TRUE(locks.SetPaused(false));
+  EXPECT_EQ(Cycle().locksWritten, 1u);
+  EXPECT_EQ(emulator.memory.Word(kHealth), 256u);
+
+  EXPECT_TRUE(locks.SetPaused(true));
+  locks.Unlock(fullHealth);
+  EXPECT_FALSE(locks.Paused());
+  EXPECT_TRUE(Lock(fullHealth));
+  EXPECT_TRUE(locks.Holding());
+  EXPECT_TRUE(locks.SetPaused(true));
+  locks.UnlockAll();
+  EXPECT_FALSE(locks.Paused());
+}
+
 TEST_F(LockTableTest, ALockOnAWordAnotherLockWritesReplacesIt) {
   struct Case {
     WindowName window;

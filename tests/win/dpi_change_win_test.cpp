@@ -33,7 +33,8 @@ struct Rig {
   EmulatorAttachment emulator{processes, opener};
   LockTable locks;
   Hotkeys hotkeys{instance, emulator, locks};
-  App app{instance, emulator, locks, hotkeys, /*locksAvailable=*/false};
+  KeptStore kept{nullptr};
+  App app{instance, emulator, locks, hotkeys, /*locksAvailable=*/false, kept};
 };
 
 // The window at twice its size, where Windows would suggest it.

@@ -104,7 +104,8 @@ TEST(TrainerWindowCreation, DeletesTheWindowsObjectExactlyOnce) {
   EmulatorAttachment emulator(processes, opener);
   LockTable locks;
   Hotkeys hotkeys(instance, emulator, locks);
-  const App app{instance, emulator, locks, hotkeys, /*locksAvailable=*/false};
+  KeptStore kept(nullptr);
+  const App app{instance, emulator, locks, hotkeys, /*locksAvailable=*/false, kept};
 
   const Case cases[] = {
       {"a control fails, after the window took its object", Refuse<true>},

@@ -40,6 +40,9 @@
 #include "expected_windows.h"
 #include "fake_pad.h"
 #include "hotkey_window.h"
+#include "kept_damage.h"
+#include "kept_every_row.h"
+#include "kept_folder.h"
 #include "process_usage.h"
 #include "programs.h"
 #include "remote_window.h"
@@ -499,7 +502,8 @@ SIZE_T PrivateBytesOf(DWORD processId) {
 
 std::string Mib(double bytes) { return Fixed(bytes / (1 << 20), 2) + " MiB"; }
 
-void MeasureTrainer(Report& report) {
+// The median of the starts, in milliseconds, until the menu window exists.
+double MedianStart() {
   std::vector<double> startTimes;
   for (int i = 0; i < kStarts; ++i) {
     const LONGLONG start = Ticks();
@@ -508,6 +512,18 @@ void MeasureTrainer(Report& report) {
     startTimes.push_back(Micros(Ticks() - start) / 1000);
   }
   std::ranges::sort(startTimes);
+  return startTimes[startTimes.size() / 2];
+}
+
+void MeasureTrainer(Report& report) {
+  e2e::ForgetKept();
+  const double startWithout = MedianStart();
+  // Every row and the switch bound, a key and a combo each: the keys are
+  // registered and the pad thread started before the menu window.
+  const std::string every = EveryRowBoundFile();
+  e2e::WriteBytes(e2e::KeptFile(), every);
+  const double startWithEvery = MedianStart();
+  e2e::ForgetKept();
 
   const e2e::Trainer trainer;
   const HWND menu = trainer.WaitForWindow(Window::Menu);
@@ -525,8 +541,11 @@ void MeasureTrainer(Report& report) {
   report.Row({"Measure", "Value"});
   report.Row({"---", "---:"});
   report.Row({"size of Velmorov.exe", Fixed(std::filesystem::file_size(e2e::VelmorovExe()) / 1024.0) + " KiB"});
-  report.Row({"start until the menu window exists (median of " + std::to_string(kStarts) + ")",
-              Fixed(startTimes[startTimes.size() / 2]) + " ms"});
+  report.Row({"start until the menu window exists, no kept file (median of " + std::to_string(kStarts) + ")",
+              Fixed(startWithout) + " ms"});
+  report.Row({"start until the menu window exists, a kept file of every row bound (" +
+                  std::to_string(std::ranges::count(every, '\n')) + " lines, median of " + std::to_string(kStarts) + ")",
+              Fixed(startWithEvery) + " ms"});
   report.Row({"private memory with the menu open", Mib(static_cast<double>(atStart))});
   report.Row({"private memory after opening every window", Mib(static_cast<double>(afterAll))});
 }
@@ -584,7 +603,7 @@ void TimeThroughThePort(Report& report) {
 }
 
 // Which sections run.
-enum class Sections { Everything, PortOnly, PadOnly };
+enum class Sections { Everything, PortOnly, PadOnly, TrainerOnly };
 
 int Run(const char* resultsPath, Sections sections) {
   if (e2e::AnyEmulatorRunning()) {
@@ -601,10 +620,14 @@ int Run(const char* resultsPath, Sections sections) {
     TimeAgainstFloors(report, standIn);
     TimeCrowds(report, standIn);
     MeasureCpu(report);
+  }
+  const auto runs = [sections](Sections section) { return sections == Sections::Everything || sections == section; };
+  if (runs(Sections::TrainerOnly)) {
+    const e2e::StandIn standIn;  // so that the trainer starts without its usage message
     MeasureTrainer(report);
   }
-  if (sections != Sections::PortOnly) TimeFirings(report);
-  if (sections != Sections::PadOnly) {
+  if (runs(Sections::PadOnly)) TimeFirings(report);
+  if (runs(Sections::PortOnly)) {
     TimeThroughThePort(report);
     const LockableRow fullHealth = PlayerRow(WindowName::Player1P, "满血");
     TimePortEdges(report, TakenAction{OneWriteRow()}, fullHealth.id, *fullHealth.action);
@@ -621,9 +644,10 @@ int main(int argc, char** argv) {
   try {
     using velmorov::bench::Sections;
     const std::string_view option = argc > 1 ? argv[1] : "";
-    const Sections sections = option == "--port" ? Sections::PortOnly
-                              : option == "--pad" ? Sections::PadOnly
-                                                  : Sections::Everything;
+    const Sections sections = option == "--port"      ? Sections::PortOnly
+                              : option == "--pad"     ? Sections::PadOnly
+                              : option == "--trainer" ? Sections::TrainerOnly
+                                                      : Sections::Everything;
     const int path = sections == Sections::Everything ? 1 : 2;
     return velmorov::bench::Run(argc > path ? argv[path] : "results.md", sections);
   } catch (const std::exception& error) {

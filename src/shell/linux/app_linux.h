@@ -6,6 +6,7 @@
 #include "emulator/emulator_attachment.h"
 #include "shell/linux/access_texts_linux.h"
 #include "shell/linux/front_linux.h"
+#include "shell/kept_store.h"
 #include "shell/linux/hotkeys_linux.h"
 #include "shell/linux/notice_linux.h"
 
@@ -17,10 +18,10 @@ struct App {
   Front& front;
   // Whether the lock thread runs: without it nothing offers to lock.
   bool locksAvailable;
-  // Pixels per design pixel: 1 at 96 DPI.
-  float scale;
   // The keys and pad combos of the rows.
   Hotkeys& hotkeys;
+  // The keys and combos kept between runs.
+  KeptStore& kept;
   // What a press says of an emulator whose port does not serve.
   const AccessTexts& accessTexts;
   // What a key or combo shows over the game; its on/off is the row menu's

@@ -77,10 +77,25 @@ void Front::WaitForEvents() {
   }
 }
 
+// The tallest and the widest of the windows open fill the host window: on
+// a Deck docked to a larger screen, or whatever else resizes the window,
+// they are drawn again at the scale that fills it.
+void Front::FitToScreen() {
+  DesignSize largest;
+  for (const Layer* layer : layers_) {
+    largest.width = std::max(largest.width, layer->Size().width);
+    largest.height = std::max(largest.height, layer->Size().height);
+  }
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  gui_.SetScale(FillingScale(static_cast<float>(width), static_cast<float>(height), largest));
+}
+
 // The pad moves the trainer's focus and presses its buttons only while it
 // is the trainer's: a press meant for the game must not press a trainer
 // button.
 void Front::DrawFrame() {
+  if (fillsScreen_) FitToScreen();
   ImGuiIO& io = ImGui::GetIO();
   if (padFocus_.Focused()) {
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;

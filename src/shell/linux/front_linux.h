@@ -1,7 +1,9 @@
 // The front's host window and its loop: frames are drawn only after an
 // event, a wake from another thread or a timer a layer asked for, so that
 // an idle trainer sleeps. Layers opened modally run the loop nested, as a
-// modal window does on Windows, and return once closed.
+// modal window does on Windows, and return once closed. On a desktop the
+// layers are drawn at the desktop's scale; where the host window has a
+// screen to itself (gamescope), scaled together to fill its height.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/linux/gui_linux.h"
 #include "shell/linux/layer_linux.h"
 #include "shell/linux/pad_focus_linux.h"
 
@@ -21,7 +24,8 @@ class Front {
  public:
   using Clock = std::chrono::steady_clock;
 
-  explicit Front(SDL_Window* window) : window_(window), padFocus_(window) {}
+  Front(SDL_Window* window, Gui& gui, bool fillsScreen)
+      : window_(window), gui_(gui), fillsScreen_(fillsScreen), padFocus_(window) {}
   Front(const Front&) = delete;
   Front& operator=(const Front&) = delete;
 
@@ -49,15 +53,20 @@ class Front {
   }
 
   bool Quitting() const { return quitting_; }
+  // Pixels per design pixel in the frame being drawn.
+  float Scale() const { return gui_.scale(); }
   // The host window's title; set only when it changes.
   void SetTitle(const std::string& title);
 
  private:
   void WaitForEvents();
+  void FitToScreen();
   void DrawFrame();
   void RunLater();
 
   SDL_Window* const window_;
+  Gui& gui_;
+  const bool fillsScreen_;
   PadFocus padFocus_;
   std::vector<Layer*> layers_;
   std::vector<std::function<void()>> later_;

@@ -11,6 +11,7 @@
 #include "shell/key_window_layout.h"
 #include "shell/key_window_texts.h"
 #include "shell/linux/hotkeys_linux.h"
+#include "actions/key_names.h"
 #include "shell/linux/key_codes_linux.h"
 #include "shell/linux/layer_linux.h"
 #include "shell/linux/message_box_linux.h"
@@ -47,9 +48,12 @@ class HotkeyWindow final : public Layer {
   void OnEvent(const SDL_Event& event) override;
   // Why no key was set: a BadValue names the box that holds no number.
   const PressOutcome& refusal() const { return refusal_; }
+  // Whether 确定 or 清除 closed the window, which may have changed the keys.
+  bool changed() const { return changed_; }
 
  private:
   ImVec2 PlaceNext(KeyControl control) const;
+  bool ChoosesAction() const;
   void DrawLine(KeyControl label, bool available, std::invocable auto drawBox);
   void DrawKeyBox();
   void DrawPadBox();
@@ -71,13 +75,16 @@ class HotkeyWindow final : public Layer {
   bool keysAvailable_;
   bool padsAvailable_;
   bool keyBoxFocused_ = true;  // typed keys go to the key box
+  float placedAt_ = 0;  // the scale its place was set at, as a trainer window's
   PressOutcome refusal_;
+  bool changed_ = false;
+  const std::string notice_;
   bool closed_ = false;
 };
 
 HotkeyWindow::HotkeyWindow(const App& app, RowId row, WindowUi& ownerUi)
     : app_(app), row_(row), ownerUi_(ownerUi), keysAvailable_(app.hotkeys.KeysAvailable()),
-      padsAvailable_(app.hotkeys.PadsAvailable()) {
+      padsAvailable_(app.hotkeys.PadsAvailable()), notice_(app.kept.NoticeFor(row)) {
   if (const KeyBinding* current = app_.hotkeys.OfRow(row_)) {
     key_ = current->key;
     locks_ = current->action == KeyAction::ToggleLock;
@@ -86,14 +93,17 @@ HotkeyWindow::HotkeyWindow(const App& app, RowId row, WindowUi& ownerUi)
     combo_ = current->combo;
     locks_ = current->action == KeyAction::ToggleLock;
   }
-  locks_ = locks_ && app_.locksAvailable;
+  locks_ = locks_ && ChoosesAction();
 }
+
+// The switch's key only switches.
+bool HotkeyWindow::ChoosesAction() const { return app_.locksAvailable && row_ != kLockSwitchRow; }
 
 // Puts the next item at the control's place, as wide as the control; returns
 // the control's size.
 ImVec2 HotkeyWindow::PlaceNext(KeyControl control) const {
   const KeyControlLayout& item = KeyControlLayoutOf(control);
-  const float scale = app_.scale;
+  const float scale = app_.front.Scale();
   ImGui::SetCursorPos(ImVec2(static_cast<float>(item.left) * scale,
                              (kTitleBarHeight + static_cast<float>(item.top)) * scale));
   const ImVec2 size(static_cast<float>(item.width) * scale, static_cast<float>(item.height) * scale);
@@ -101,11 +111,15 @@ ImVec2 HotkeyWindow::PlaceNext(KeyControl control) const {
   return size;
 }
 
+// At its place over the window it serves, and back there when the scale
+// changes.
 void HotkeyWindow::Draw(bool active) {
-  const float scale = app_.scale;
-  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(kLeft + kKeyWindowOffset) * scale,
-                                 static_cast<float>(kTop + kKeyWindowOffset) * scale),
-                          ImGuiCond_Appearing);
+  const float scale = app_.front.Scale();
+  if (placedAt_ != scale) {
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(kLeft + kKeyWindowOffset) * scale,
+                                   static_cast<float>(kTop + kKeyWindowOffset) * scale));
+  }
+  placedAt_ = scale;
   ImGui::SetNextWindowSize(
       ImVec2(static_cast<float>(kKeyWindowWidth) * scale, static_cast<float>(kKeyWindowHeight) * scale));
   if (active && !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) ImGui::SetNextWindowFocus();
@@ -121,7 +135,7 @@ void HotkeyWindow::Draw(bool active) {
       PlaceNext(control);
       return ImGui::RadioButton(Caption(control).c_str(), chosen);
     };
-    ImGui::BeginDisabled(!app_.locksAvailable);
+    ImGui::BeginDisabled(!ChoosesAction());
     if (choice(KeyControl::PressChoice, !locks_)) locks_ = keyBoxFocused_ = false;
     if (choice(KeyControl::LockChoice, locks_)) {
       locks_ = true;
@@ -135,6 +149,10 @@ void HotkeyWindow::Draw(bool active) {
     if (button(KeyControl::Ok)) app_.front.Later([this] { Ok(); });
     if (button(KeyControl::Cancel)) Close();
     if (button(KeyControl::Clear)) Clear();
+    PlaceNext(KeyControl::Notice);
+    ImGui::PushTextWrapPos(static_cast<float>(kKeyWindowWidth - kWrapMargin) * app_.front.Scale());
+    ImGui::TextUnformatted(notice_.c_str());
+    ImGui::PopTextWrapPos();
   }
   ImGui::End();
   if (!open) Close();
@@ -155,12 +173,12 @@ void HotkeyWindow::DrawLine(KeyControl label, bool available, std::invocable aut
 void HotkeyWindow::DrawKeyBox() {
   const ImVec2 size = PlaceNext(KeyControl::KeyBox);
   if (!keysAvailable_) {
-    ImGui::PushTextWrapPos(static_cast<float>(kKeyWindowWidth - kWrapMargin) * app_.scale);
+    ImGui::PushTextWrapPos(static_cast<float>(kKeyWindowWidth - kWrapMargin) * app_.front.Scale());
     ImGui::TextUnformatted(kNoGlobalKeys.data(), kNoGlobalKeys.data() + kNoGlobalKeys.size());
     ImGui::PopTextWrapPos();
     return;
   }
-  const std::string text = (key_ ? KeyText(*key_) : std::string(kNoCombo)) + "###keybox";
+  const std::string text = (key_ ? HotkeyText(*key_) : std::string(kNoCombo)) + "###keybox";
   ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0, 0.5f));
   ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(keyBoxFocused_ ? ImGuiCol_FrameBgActive
                                                                                  : ImGuiCol_FrameBg));
@@ -229,11 +247,13 @@ void HotkeyWindow::Ok() {
       ApplyKeyWindowChoice(row_, choice, [this](int editBox) { return ownerUi_.BoxText(editBox); }, app_.hotkeys);
   if (!verdict.closes) return Tell(verdict.told);
   refusal_ = verdict.refusal;
+  changed_ = true;
   Close();
 }
 
 void HotkeyWindow::Clear() {
   ClearRowTriggers(row_, app_.hotkeys);
+  changed_ = true;
   Close();
 }
 
@@ -255,11 +275,14 @@ void HotkeyWindow::Tell(std::string_view text) {
 void RunHotkeyWindow(const App& app, RowId row, WindowUi& ownerUi) {
   app.hotkeys.Suspend();
   PressOutcome refusal;
+  bool changed = false;
   {
     HotkeyWindow window(app, row, ownerUi);
     app.front.RunModal(window);
     refusal = window.refusal();
+    changed = window.changed();
   }
+  if (changed) app.kept.Keep(row, app.hotkeys);
   if (!app.hotkeys.Resume()) ShowMessageBox(app, kKeyTaken);
   if (refusal.status == PressStatus::BadValue) ShowBadValueHint(ownerUi, refusal);
 }

@@ -77,9 +77,12 @@ void Hotkeys::OnEvent(const SDL_UserEvent& event) {
 
 void Hotkeys::Fire(const RowFiring* binding) {
   if (!binding) return;
+  if (binding->row == kLockSwitchRow) return SwitchLocks();
   const KeyOutcome outcome = FireKey(*binding, emulator_, locks_);
   tones_.Play(outcome.sound);
   if (fired_) fired_(binding->row, outcome);
 }
+
+void Hotkeys::SwitchLocks() { tones_.Play(velmorov::SwitchLocks(locks_)); }
 
 }  // namespace velmorov

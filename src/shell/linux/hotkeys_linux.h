@@ -58,12 +58,17 @@ class Hotkeys : public RowTriggers {
   ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) override;
   ComboRefusal CheckCombo(RowId row, PadButtons combo) const override { return combos_.Check(row, combo); }
   void ClearCombo(RowId row) override;
-  const ComboBinding* ComboOfRow(RowId row) const { return combos_.OfRow(row); }
+  const ComboBinding* ComboOfRow(RowId row) const override { return combos_.OfRow(row); }
   // Records a combo, during which none fires, and tells done how it ended;
   // an empty done stops a recording under way without a word.
   void RecordCombo(Recorded done);
   // Told on the window's thread, after its tone, what each key or combo did.
   void OnFired(Fired fired) { fired_ = std::move(fired); }
+  // The switch of every lock, from its key, its combo or the menu: pauses
+  // the locks or resumes them, with the tone that tells which. The one place
+  // where a pause or a resume happens on this front.
+  void SwitchLocks();
+
   // Whether the trainer's window has the input focus, where the pad may
   // move its focus and press its buttons.
   void Focused(bool focused) { pads_.WakeOnChange(focused); }

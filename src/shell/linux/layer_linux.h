@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "shell/screen_fit.h"
+
 namespace velmorov {
 
 class Layer {
@@ -18,6 +20,10 @@ class Layer {
   // key pressed and let go between two frames is lost to ImGui's 1.86 SDL
   // back end, and the key window needs each one.
   virtual void OnEvent(const SDL_Event&) {}
+  // Its outer size at 96 DPI where it is one of the trainer's windows at
+  // the design place, which the windows are fitted to the screen by; none
+  // for a layer drawn within another's place.
+  virtual DesignSize Size() const { return {}; }
 };
 
 }  // namespace velmorov

@@ -2,9 +2,6 @@
 // the emulator check, and the loop until the menu or the host window closes
 // or SIGTERM or SIGINT comes.
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
-#include <imgui.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +12,10 @@
 #include "emulator/emulator_process_linux.h"
 #include "emulator/process_list_linux.h"
 #include "shell/linux/display_scale_linux.h"
-#include "shell/linux/embedded_font.h"
 #include "shell/linux/front_linux.h"
+#include "shell/linux/gamescope_session_linux.h"
+#include "shell/linux/gui_linux.h"
+#include "shell/linux/kept_folder_linux.h"
 #include "shell/linux/lock_worker_linux.h"
 #include "shell/linux/message_box_linux.h"
 #include "shell/linux/quit_signals_linux.h"
@@ -30,7 +29,6 @@ namespace {
 
 // The Steam Deck's screen.
 constexpr int kHostWidth = 1280, kHostHeight = 800;
-constexpr float kFontSize = 14;  // at scale 1
 
 // Says on one line of stderr why the trainer cannot run, with SDL's own
 // words where it has some; the exit code.
@@ -49,44 +47,14 @@ struct ContextDeleter {
 using UniqueWindow = std::unique_ptr<SDL_Window, WindowDeleter>;
 using UniqueContext = std::unique_ptr<std::remove_pointer_t<SDL_GLContext>, ContextDeleter>;
 
-// ImGui and its SDL and OpenGL back ends, ended in the reverse order.
-class Gui {
- public:
-  Gui(SDL_Window* window, SDL_GLContext context, float scale) {
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // nothing is kept between runs
-    io.LogFilename = nullptr;
-    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    io.ConfigInputTextCursorBlink = false;  // a blinking caret would keep the loop drawing
-    ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;
-    const std::span<const unsigned char> font = EmbeddedFontBytes();
-    io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(font.data()), static_cast<int>(font.size()),
-                                   kFontSize * scale, &config, EmbeddedGlyphRanges());
-    ImGui::StyleColorsLight();
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.WindowRounding = 0;
-    style.FrameBorderSize = 1;  // controls that touch stay apart, as Windows draws them
-    // A title bar of kTitleBarHeight: the font and its padding.
-    style.FramePadding = ImVec2(4, (kTitleBarHeight - kFontSize) / 2);
-    style.ScaleAllSizes(scale);
-    started_ = ImGui_ImplSDL2_InitForOpenGL(window, context) && ImGui_ImplOpenGL3_Init("#version 130");
-  }
-  ~Gui() {
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
-  }
-  Gui(const Gui&) = delete;
-  Gui& operator=(const Gui&) = delete;
-
-  bool started() const { return started_; }
-
- private:
-  bool started_ = false;
-};
+// The Deck's screen at the desktop's scale; under gamescope, which shows
+// one window at a time on the whole screen, the screen's own size, so
+// that gamescope need not stretch the window to it.
+std::pair<int, int> HostSize(bool fillsScreen, float scale) {
+  SDL_Rect screen{};
+  if (fillsScreen && SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) return {screen.w, screen.h};
+  return {static_cast<int>(kHostWidth * scale), static_cast<int>(kHostHeight * scale)};
+}
 
 void ReportEmulatorAtStartup(TrainerWindow& menu, const ProcessSource& processes, const App& app) {
   switch (CheckEmulatorAtStartup(processes)) {
@@ -115,8 +83,9 @@ int Run() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   const float scale = DisplayScale();
-  const UniqueWindow window(SDL_CreateWindow("by-Qarlen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             static_cast<int>(kHostWidth * scale), static_cast<int>(kHostHeight * scale),
+  const bool fillsScreen = UnderGamescope();
+  const auto [width, height] = HostSize(fillsScreen, scale);
+  const UniqueWindow window(SDL_CreateWindow("by-Qarlen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) return Fail("cannot create the window");
   const UniqueContext context(SDL_GL_CreateContext(window.get()));
@@ -124,7 +93,7 @@ int Run() {
   SDL_GL_MakeCurrent(window.get(), context.get());
   SDL_GL_SetSwapInterval(1);
   SDL_ClearError();  // a back end may fail without a word of SDL's: none of an earlier call's then
-  const Gui gui(window.get(), context.get(), scale);
+  Gui gui(window.get(), context.get(), scale);
   if (!gui.started()) return Fail("ImGui's SDL or OpenGL 3 back end did not start");
 
   const ProcProcessSource processes;
@@ -139,14 +108,18 @@ int Run() {
   Hotkeys hotkeys(emulator, locks);
   Notice notice(window.get(), scale);
   hotkeys.OnFired([&notice](RowId row, const KeyOutcome& outcome) { notice.Show(NoticeText(row, outcome)); });
-  Front front(window.get());
+  Front front(window.get(), gui, fillsScreen);
   front.OnInput(hotkeys.eventType(), [&hotkeys](const SDL_UserEvent& event) { hotkeys.OnEvent(event); });
   front.OnInput(notice.eventType(), [&notice](const SDL_UserEvent& event) { notice.OnEvent(event); });
   front.OnFocus([&hotkeys, &notice](bool focused) {
     hotkeys.Focused(focused);
     notice.TrainerInFront(focused);
   });
-  const App app{emulator, locks, front, worker.Running(), scale, hotkeys, accessTexts, notice};
+  const std::unique_ptr<LinuxKeptFolder> keptFolder = LinuxKeptFolder::FromEnvironment();
+  KeptStore kept(keptFolder.get());
+  // Before the first window: the kept keys fire from the start.
+  kept.Load(hotkeys);
+  const App app{emulator, locks, front, worker.Running(), hotkeys, kept, accessTexts, notice};
   TrainerWindow menu(app, WindowName::Menu);
   // The menu is drawn before the check, whose message box stands over it.
   front.Later([&] { ReportEmulatorAtStartup(menu, processes, app); });

@@ -15,7 +15,7 @@ constexpr float kPadding = 16, kLongestLine = 420, kButtonWidth = 88, kButtonHei
 // No caption of its own, in the middle of the host window; Enter and Esc
 // close it as they close a Windows message box.
 void MessageBox::Draw(bool active) {
-  const float scale = app_.scale;
+  const float scale = app_.front.Scale();
   const ImVec2 centre(ImGui::GetIO().DisplaySize.x / 2, ImGui::GetIO().DisplaySize.y / 2);
   ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   if (active) ImGui::SetNextWindowFocus();

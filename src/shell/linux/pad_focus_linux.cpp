@@ -1,19 +1,16 @@
 #include "shell/linux/pad_focus_linux.h"
 
-#include <cstdlib>
-
 #include "shell/linux/gamescope_focus_linux.h"
+#include "shell/linux/gamescope_session_linux.h"
 #include "shell/linux/input_events_linux.h"
 // Last: it brings X's headers, whose macros clash with the core's names.
 #include <SDL_syswm.h>
 
 namespace velmorov {
 
-// gamescope names its Wayland socket to every program it starts, Steam's
-// children included. A window SDL drew through Wayland has no X window that
-// gamescope's focus could name, and never gets the pad.
-PadFocus::PadFocus(SDL_Window* window)
-    : eventType_(SDL_RegisterEvents(1)), underGamescope_(std::getenv("GAMESCOPE_WAYLAND_DISPLAY") != nullptr) {
+// A window SDL drew through Wayland has no X window that gamescope's focus
+// could name, and never gets the pad.
+PadFocus::PadFocus(SDL_Window* window) : eventType_(SDL_RegisterEvents(1)), underGamescope_(UnderGamescope()) {
   if (!underGamescope_) {
     focused_ = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
     return;

@@ -31,6 +31,10 @@ constexpr Tone kTones[] = {
     {KeySound::Locked, {{660, 80}, {990, 110}}},
     {KeySound::Unlocked, {{990, 80}, {660, 110}}},
     {KeySound::Failed, {{220, 280}, {0, 0}}},
+    // Two notes each, falling into the pause and rising out of it, lower
+    // than a lock's so that the switch is not taken for one.
+    {KeySound::Paused, {{523, 90}, {392, 90}}},
+    {KeySound::Resumed, {{392, 90}, {523, 90}}},
 };
 constexpr double kVolume = 0.3 * 32767;
 constexpr int kFadeSamples = kToneRate / 200;  // 5 ms at each end, so that no note clicks

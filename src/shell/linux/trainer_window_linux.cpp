@@ -11,8 +11,10 @@
 #include "actions/button_effect.h"
 #include "shell/linux/caption_linux.h"
 #include "shell/linux/hotkey_window_linux.h"
+#include "actions/key_names.h"
 #include "shell/linux/key_codes_linux.h"
 #include "shell/linux/message_box_linux.h"
+#include "shell/key_window_texts.h"
 #include "shell/row_commands.h"
 #include "shell/title_text.h"
 #include "shell/tooltip_text.h"
@@ -27,8 +29,10 @@ using Seconds = std::chrono::duration<float>;
 constexpr float kTooltipDelay = 0.5f;
 constexpr float kLongTouch = 0.5f;
 
-// Orange, which reads as "held" beside the grey of the buttons.
+// Orange, which reads as "held" beside the grey of the buttons; while the
+// switch pauses the locks, a dark grey that reads as "held, not written".
 constexpr ImU32 kLockFrameColour = IM_COL32(232, 112, 0, 255);
+constexpr ImU32 kPausedFrameColour = IM_COL32(96, 96, 96, 255);
 constexpr float kLockFrameWidth = 2;  // at scale 1
 
 constexpr const char* kWindowIds[] = {"Menu", "Basic", "Chooser", "Skill", "Player1P", "Player2P", "Player3P"};
@@ -44,25 +48,27 @@ TrainerWindow::TrainerWindow(const App& app, WindowName name)
     : app_(app), name_(name), title_(LayoutOf(name).title),
       id_(std::string("###") + kWindowIds[static_cast<size_t>(name)]) {
   for (const ControlLayout& item : LayoutOf(name).controls) {
-    controls_.push_back({&item, WithoutCarriageReturns(item.text), std::nullopt, {}});
+    controls_.push_back({&item, WithoutCarriageReturns(item.text), 0, 0, {}});
     if (item.kind == ControlKind::EditBox) boxes_[item.number];
   }
 }
 
 // Opens at the design position, each window afresh, in front of the one
-// under it; a window under another takes no input.
+// under it, and goes back there when the scale changes; a window under
+// another takes no input.
 void TrainerWindow::Draw(bool active) {
   const WindowLayout& layout = LayoutOf(name_);
-  const float scale = app_.scale;
-  ImGui::SetNextWindowPos(ImVec2(kLeft * scale, kTop * scale), ImGuiCond_Appearing);
+  const float scale = app_.front.Scale();
+  if (placedAt_ != scale) ImGui::SetNextWindowPos(ImVec2(kLeft * scale, kTop * scale));
   ImGui::SetNextWindowSize(ImVec2(static_cast<float>(layout.width) * scale, static_cast<float>(layout.height) * scale));
-  if (!appeared_) ImGui::SetNextWindowFocus();
-  appeared_ = true;
+  if (placedAt_ == 0) ImGui::SetNextWindowFocus();
+  placedAt_ = scale;
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
                            ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
   if (!active) flags |= ImGuiWindowFlags_NoInputs;
   bool open = true;
-  const std::string shownTitle = name_ == WindowName::Menu ? TitleWithLockCount(title_, app_.locks.Count()) : title_;
+  const std::string shownTitle =
+      name_ == WindowName::Menu ? TitleWithLockCount(title_, app_.locks.Count(), app_.locks.Paused()) : title_;
   if (name_ == WindowName::Menu) app_.front.SetTitle(shownTitle);
   const std::string label = shownTitle + id_;
   // Controls stand at their client coordinates: no padding inside the
@@ -73,11 +79,7 @@ void TrainerWindow::Draw(bool active) {
   if (shown) {
     for (Control& control : controls_) DrawControl(control, active);
     if (const auto choice = menu_.Draw()) {
-      app_.front.Later([this, choice = *choice] {
-        if (choice.command == RowCommand::SetHotkey) return RunHotkeyWindow(app_, choice.row, *this);
-        if (choice.command == RowCommand::ToggleNotices) return app_.notice.Turn(!app_.notice.on());
-        RunRowCommand(choice.command, choice.row, app_.emulator, app_.locks, *this);
-      });
+      app_.front.Later([this, choice = *choice] { RunMenuCommand(choice); });
     }
     if (active && name_ != WindowName::Menu && ImGui::IsWindowFocused() && !ImGui::IsAnyItemActive() &&
         !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId) && ImGui::IsKeyPressed(SDL_SCANCODE_ESCAPE)) {
@@ -89,9 +91,20 @@ void TrainerWindow::Draw(bool active) {
   if (!open) closed_ = true;
 }
 
+void TrainerWindow::RunMenuCommand(const RowChoice& choice) {
+  switch (choice.command) {
+    case RowCommand::SetHotkey: return RunHotkeyWindow(app_, choice.row, *this);
+    case RowCommand::SetSwitchKey: return RunHotkeyWindow(app_, kLockSwitchRow, *this);
+    case RowCommand::SwitchLocks: return app_.hotkeys.SwitchLocks();
+    case RowCommand::ForgetKeys: return app_.kept.Forget(app_.hotkeys);
+    case RowCommand::ToggleNotices: return app_.notice.Turn(!app_.notice.on());
+    default: return RunRowCommand(choice.command, choice.row, app_.emulator, app_.locks, *this);
+  }
+}
+
 void TrainerWindow::DrawControl(Control& control, bool active) {
   const ControlLayout& item = *control.item;
-  const float scale = app_.scale;
+  const float scale = app_.front.Scale();
   ImGui::SetCursorPos(ImVec2(static_cast<float>(item.left) * scale,
                              (kTitleBarHeight + static_cast<float>(item.top)) * scale));
   const ImVec2 size(static_cast<float>(item.width) * scale, static_cast<float>(item.height) * scale);
@@ -110,24 +123,26 @@ void TrainerWindow::DrawControl(Control& control, bool active) {
 void TrainerWindow::DrawButton(Control& control, ImVec2 size, bool active) {
   const ControlLayout& item = *control.item;
   ImFont* font = ImGui::GetFont();
-  if (!control.fittedSize) {
-    const float margin = kTextMargin * app_.scale;
+  if (control.fittedAt != app_.front.Scale()) {
+    control.fittedAt = app_.front.Scale();
+    const float margin = kTextMargin * control.fittedAt;
     const ImVec2 area(size.x - margin, size.y - margin);
     control.fittedSize = FittingSize(font, ImGui::GetFontSize(), control.text, area);
-    control.lines = WrappedLines(font, *control.fittedSize, control.text, area.x);
+    control.lines = WrappedLines(font, control.fittedSize, control.text, area.x);
   }
   const bool pressed = ImGui::Button("##button", size);
   const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-  DrawCentredLines(*ImGui::GetWindowDrawList(), font, *control.fittedSize, control.lines, min, max,
+  DrawCentredLines(*ImGui::GetWindowDrawList(), font, control.fittedSize, control.lines, min, max,
                    ImGui::GetColorU32(ImGuiCol_Text));
   if (pressed) app_.front.Later([this, button = item.number] { Press(button); });
   const RowId row{name_, item.number};
   const auto action = MemoryActionOf(row.window, row.button);
   if (!action) return;
   if (app_.locks.IsLocked(row)) {
-    const float inset = (1 + kLockFrameWidth / 2) * app_.scale;
+    const float inset = (1 + kLockFrameWidth / 2) * app_.front.Scale();
     ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x + inset, min.y + inset), ImVec2(max.x - inset, max.y - inset),
-                                        kLockFrameColour, 0, 0, kLockFrameWidth * app_.scale);
+                                        app_.locks.Paused() ? kPausedFrameColour : kLockFrameColour, 0, 0,
+                                        kLockFrameWidth * app_.front.Scale());
   }
   if (!active) return;
   if (ImGui::IsItemClicked(ImGuiMouseButton_Right) || HeldLongEnough()) OpenRowMenu(row, *action);
@@ -138,6 +153,7 @@ void TrainerWindow::OpenRowMenu(RowId row, const MemoryAction& action) {
   std::vector<RowMenuItem> items = RowMenuItems({.locked = app_.locks.IsLocked(row),
                                                  .readsBox = action.ReadsABox(),
                                                  .lockCount = app_.locks.Count(),
+                                                 .paused = app_.locks.Paused(),
                                                  .locksAvailable = app_.locksAvailable,
                                                  .notices = app_.notice.on()});
   hint_.reset();
@@ -169,7 +185,10 @@ void TrainerWindow::ShowTooltip(RowId row, bool readsBox) const {
   }
   const KeyBinding* key = app_.hotkeys.OfRow(row);
   const ComboBinding* combo = app_.hotkeys.ComboOfRow(row);
-  ImGui::SetTooltip("%s", TooltipOf(readsBox, key ? KeyText(key->key) : "", combo ? ComboName(combo->combo) : "").c_str());
+  const std::string_view refusal = app_.kept.KeyRefused(row) ? kKeyTaken : std::string_view();
+  ImGui::SetTooltip("%s", TooltipOf(readsBox, key ? HotkeyText(key->key) : "", combo ? ComboName(combo->combo) : "",
+                                    refusal)
+                              .c_str());
 }
 
 void TrainerWindow::DrawEditBox(const Control& control, ImVec2 size) {
@@ -205,22 +224,28 @@ void TrainerWindow::DrawEditBox(const Control& control, ImVec2 size) {
 }
 
 // Editable, as on Windows; its text wrapped at the box's width at the size
-// that lets it fit, since ImGui's multi-line box does not wrap.
+// that lets it fit, since ImGui's multi-line box does not wrap. It is
+// wrapped once: at another scale the same lines fit, and what the player
+// typed stays.
 void TrainerWindow::DrawInfoBox(Control& control, ImVec2 size) {
   const ControlLayout& item = *control.item;
   ImFont* font = ImGui::GetFont();
-  if (!control.fittedSize) {
-    const float margin = kTextMargin * app_.scale;
+  if (control.fittedAt != app_.front.Scale()) {
+    const bool first = control.fittedAt == 0;
+    control.fittedAt = app_.front.Scale();
+    const float margin = kTextMargin * control.fittedAt;
     const ImVec2 area(size.x - margin - ImGui::GetStyle().FramePadding.x * 2, size.y - margin);
     control.fittedSize = FittingSize(font, ImGui::GetFontSize(), control.text, area);
-    std::string wrapped;
-    for (const std::string& line : WrappedLines(font, *control.fittedSize, control.text, area.x)) {
-      if (!wrapped.empty()) wrapped.push_back('\n');
-      wrapped.append(line);
+    if (first) {
+      std::string wrapped;
+      for (const std::string& line : WrappedLines(font, control.fittedSize, control.text, area.x)) {
+        if (!wrapped.empty()) wrapped.push_back('\n');
+        wrapped.append(line);
+      }
+      boxes_[item.number] = std::move(wrapped);
     }
-    boxes_[item.number] = std::move(wrapped);
   }
-  ImGui::SetWindowFontScale(*control.fittedSize / font->FontSize);
+  ImGui::SetWindowFontScale(control.fittedSize / font->FontSize);
   ImGui::PushStyleColor(ImGuiCol_Text, ToImU32(item.textColour));
   ImGui::PushStyleColor(ImGuiCol_FrameBg, ToImU32(item.background));
   ImGui::InputTextMultiline("##info", &boxes_[item.number], size, ImGuiInputTextFlags_NoHorizontalScroll);
@@ -237,9 +262,9 @@ void TrainerWindow::DrawLabel(const Control& control, ImVec2 size) {
 // Under its box, above every window, until the box changes or the next press.
 void TrainerWindow::DrawHint() const {
   if (!hint_) return;
-  const float padding = 4 * app_.scale;
+  const float padding = 4 * app_.front.Scale();
   const ImVec2 text = ImGui::CalcTextSize(hint_->text.c_str());
-  const ImVec2 min(hintPlace_.x, hintPlace_.y + 2 * app_.scale);
+  const ImVec2 min(hintPlace_.x, hintPlace_.y + 2 * app_.front.Scale());
   const ImVec2 max(min.x + text.x + 2 * padding, min.y + text.y + 2 * padding);
   ImDrawList& draw = *ImGui::GetForegroundDrawList();
   draw.AddRectFilled(min, max, IM_COL32(255, 255, 225, 255));

@@ -24,6 +24,7 @@ class TrainerWindow final : public Layer, public WindowUi {
 
   void Draw(bool active) override;
   bool Closed() const override { return closed_; }
+  DesignSize Size() const override { return {LayoutOf(name_).width, LayoutOf(name_).height}; }
 
   // The menu window's title, which the host window shows too.
   void SetTitle(std::string_view title) { title_ = title; }
@@ -36,11 +37,12 @@ class TrainerWindow final : public Layer, public WindowUi {
   void ShowAccessDenied(PortFault why) override;
 
  private:
-  // A control's text as the front draws it, fitted once the font is known.
+  // A control's text as the front draws it, fitted again at each scale.
   struct Control {
     const ControlLayout* item;
     std::string text;
-    std::optional<float> fittedSize;
+    float fittedAt = 0;  // the scale it was fitted at; 0 before the first frame
+    float fittedSize = 0;
     std::vector<std::string> lines;  // a button's caption, wrapped
   };
   struct Hint {
@@ -56,6 +58,7 @@ class TrainerWindow final : public Layer, public WindowUi {
   void DrawHint() const;
   bool HeldLongEnough() const;
   void OpenRowMenu(RowId row, const MemoryAction& action);
+  void RunMenuCommand(const RowChoice& choice);
   void ShowTooltip(RowId row, bool readsBox) const;
   void Press(int button);
 
@@ -70,7 +73,7 @@ class TrainerWindow final : public Layer, public WindowUi {
   bool focusAsked_ = false;
   ImVec2 hintPlace_{};
   RowMenu menu_;
-  bool appeared_ = false;
+  float placedAt_ = 0;  // the scale its place and size were set at; 0 before the first frame
   bool closed_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "actions/lock_table.h"
 #include "emulator/emulator_attachment.h"
+#include "shell/kept_store.h"
 
 namespace velmorov {
 class Hotkeys;
@@ -20,6 +21,8 @@ struct App {
   Hotkeys& hotkeys;
   // Whether the lock thread runs: without it nothing offers to lock.
   bool locksAvailable;
+  // The keys and combos kept between runs.
+  KeptStore& kept;
 };
 
 }  // namespace velmorov

@@ -36,6 +36,7 @@ enum ControlId : int {
   kIdPressChoice,
   kIdLockChoice,
   kIdClear,
+  kIdNotice,
 };
 
 // A control of the key window's layout as Windows makes it.
@@ -63,6 +64,7 @@ constexpr DialogControl kControls[] = {
     Native(KeyControl::Ok, IDOK, L"BUTTON", kChild | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON),
     Native(KeyControl::Cancel, IDCANCEL, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON),
     Native(KeyControl::Clear, kIdClear, L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON),
+    Native(KeyControl::Notice, kIdNotice, L"STATIC", kChild | SS_LEFT | SS_NOPREFIX),
 };
 
 // Every control of the shared layout once, in its order.
@@ -111,6 +113,8 @@ class HotkeyDialog : public WindowBase<HotkeyDialog, WindowObject::OwnedByCaller
   // Why no key was set, for the owner to show once the window has gone: a
   // BadValue names the box that holds no number.
   const PressOutcome& refusal() const { return refusal_; }
+  // Whether 确定 or 清除 closed the window, which may have changed the keys.
+  bool changed() const { return changed_; }
 
  private:
   friend WindowBase;
@@ -129,6 +133,7 @@ class HotkeyDialog : public WindowBase<HotkeyDialog, WindowObject::OwnedByCaller
   HWND owner_ = nullptr;
   UniqueFont font_;
   PressOutcome refusal_;
+  bool changed_ = false;
   ComboField combo_;
 };
 
@@ -178,7 +183,11 @@ bool HotkeyDialog::OnCreate() {
   const KeyBinding* current = app_.hotkeys.keys().OfRow(row_);
   const bool locks = current && current->action == KeyAction::ToggleLock;
   CheckRadioButton(window_, kIdPressChoice, kIdLockChoice, locks ? kIdLockChoice : kIdPressChoice);
-  EnableWindow(GetDlgItem(window_, kIdLockChoice), app_.locksAvailable);
+  // The switch's key only switches.
+  const bool switchKey = row_ == kLockSwitchRow;
+  EnableWindow(GetDlgItem(window_, kIdLockChoice), app_.locksAvailable && !switchKey);
+  EnableWindow(GetDlgItem(window_, kIdPressChoice), !switchKey);
+  SetDlgItemTextW(window_, kIdNotice, Utf8ToWide(app_.kept.NoticeFor(row_)).c_str());
   if (current) SendDlgItemMessageW(window_, kIdKeyControl, HKM_SETHOTKEY, ToControl(current->key), 0);
   combo_.Attach(window_, GetDlgItem(window_, kIdPadLabel), GetDlgItem(window_, kIdPadCombo),
                 GetDlgItem(window_, kIdRecordCombo), kComboRecorded);
@@ -216,6 +225,7 @@ void HotkeyDialog::OnCommand(int id) {
     case kIdRecordCombo: combo_.StartRecording(); return;
     case kIdClear:
       ClearRowTriggers(row_, app_.hotkeys);
+      changed_ = true;
       Close();
       return;
     default: return;
@@ -232,6 +242,7 @@ void HotkeyDialog::OnOk() {
       ApplyKeyWindowChoice(row_, choice, [this](int editBox) { return ownerUi_.BoxText(editBox); }, app_.hotkeys);
   if (!verdict.closes) return ShowMessageBox(window_, verdict.told);
   refusal_ = verdict.refusal;
+  changed_ = true;
   Close();
 }
 
@@ -247,6 +258,7 @@ void RunHotkeyDialog(const App& app, RowId row, HWND owner, WindowUi& ownerUi) {
   HotkeyDialog dialog(app, row, ownerUi);
   app.hotkeys.Suspend();
   RunModalWindow(dialog.Create(owner), owner);
+  if (dialog.changed()) app.kept.Keep(row, app.hotkeys);
   if (!app.hotkeys.Resume()) ShowMessageBox(owner, kKeyTaken);
   const PressOutcome& refusal = dialog.refusal();
   if (refusal.status == PressStatus::BadValue) {

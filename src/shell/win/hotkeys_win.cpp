@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "shell/notice_text.h"
-#include "shell/row_commands.h"
 #include "shell/win/lock_change_win.h"
 
 namespace velmorov {
@@ -14,22 +13,27 @@ constexpr wchar_t kClassName[] = L"Velmorov.Hotkeys";
 // Posted by the pad thread: wParam is the id of the combo that fired.
 constexpr UINT kComboFired = WM_APP + 1;
 
-// MessageBeep's system sounds, one each, so that a player who looks at the
-// game hears what a key did; the failure is the low "critical stop".
-struct Sound {
+// System sounds, one each, so that a player who looks at the game hears what
+// a key did; the failure is the low "critical stop". MessageBeep has no
+// sounds left for the switch: it plays the device sounds, falling into the
+// pause and rising out of it, through PlaySoundW, or MessageBeep's last two
+// where those do not play.
+struct SystemSound {
   KeySound sound;
   UINT beep;
+  const wchar_t* alias = nullptr;
 };
-constexpr Sound kSounds[] = {
+constexpr SystemSound kSounds[] = {
     {KeySound::Pressed, MB_OK},
     {KeySound::Locked, MB_ICONASTERISK},
     {KeySound::Unlocked, MB_ICONEXCLAMATION},
     {KeySound::Failed, MB_ICONHAND},
+    {KeySound::Paused, MB_ICONQUESTION, L"DeviceDisconnect"},
+    {KeySound::Resumed, 0xFFFFFFFF, L"DeviceConnect"},
 };
 
-UINT BeepOf(KeySound sound) {
-  return std::ranges::find(kSounds, sound, &Sound::sound)->beep;
-}
+using PlaySoundFunction = BOOL(WINAPI*)(LPCWSTR sound, HMODULE module, DWORD flags);
+constexpr DWORD kSndAsync = 0x0001, kSndNoDefault = 0x0002, kSndAlias = 0x00010000;  // mmsystem.h
 
 }  // namespace
 
@@ -70,12 +74,26 @@ std::optional<LRESULT> Hotkeys::Route(UINT message, WPARAM wParam, LPARAM) {
 
 void Hotkeys::Fire(const RowFiring* binding) {
   if (!binding) return;
+  if (binding->row == kLockSwitchRow) return SwitchLocks();
   const KeyOutcome outcome = FireKey(*binding, emulator_, locks_);
   const KeySound sound = outcome.sound;
   if (sound == KeySound::Locked || sound == KeySound::Unlocked) ShowLockChange(locks_);
   notice_.Show(NoticeText(binding->row, outcome));
-  // The sound last: a beep can hold the thread for a second and more.
-  MessageBeep(BeepOf(sound));
+  Sound(sound);
+}
+
+void Hotkeys::SwitchLocks() {
+  const KeySound sound = velmorov::SwitchLocks(locks_);
+  if (sound != KeySound::Failed) ShowLockChange(locks_);
+  Sound(sound);
+}
+
+// Last, after what is shown: a beep can hold the thread for a second and more.
+void Hotkeys::Sound(KeySound sound) const {
+  const SystemSound& system = *std::ranges::find(kSounds, sound, &SystemSound::sound);
+  const auto playSound = sounds_.Find<PlaySoundFunction>("PlaySoundW");
+  if (system.alias && playSound && playSound(system.alias, nullptr, kSndAlias | kSndAsync | kSndNoDefault)) return;
+  MessageBeep(system.beep);
 }
 
 }  // namespace velmorov

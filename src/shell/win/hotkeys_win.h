@@ -10,9 +10,11 @@
 #include "actions/lock_table.h"
 #include "emulator/emulator_attachment.h"
 #include "shell/key_window_choice.h"
+#include "shell/row_commands.h"
 #include "shell/win/key_registrar_win.h"
 #include "shell/win/notice_win.h"
 #include "shell/win/pad_combos_win.h"
+#include "shell/win/system_library_win.h"
 #include "shell/win/window_base_win.h"
 
 namespace velmorov {
@@ -33,6 +35,7 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller>, public 
   // right-click menu's "热键提示".
   Notice& notice() { return notice_; }
   ComboRefusal CheckCombo(RowId row, PadButtons combo) const override { return combos_.Check(row, combo); }
+  const ComboBinding* ComboOfRow(RowId row) const override { return combos_.OfRow(row); }
   ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) override {
     return combos_.Set(row, combo, action, taken);
   }
@@ -47,10 +50,16 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller>, public 
   // dropped (see KeyRegistrations::Resume).
   bool Resume();
 
+  // The switch of every lock, from its key, its combo or the menu: pauses
+  // the locks or resumes them, shows it and sounds which. The one place
+  // where a pause or a resume happens on this front.
+  void SwitchLocks();
+
  private:
   friend WindowBase;
   std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
   void Fire(const RowFiring* binding);
+  void Sound(KeySound sound) const;
 
   EmulatorAttachment& emulator_;
   LockTable& locks_;
@@ -58,6 +67,8 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller>, public 
   KeyRegistrations keys_{registrar_};
   PadCombos combos_;
   Notice notice_;
+  // PlaySoundW, for the switch's two sounds; winmm.dll is loaded only here.
+  SystemLibrary sounds_{L"winmm.dll"};
 };
 
 }  // namespace velmorov

@@ -20,8 +20,9 @@ void ShowLockChange(const LockTable& locks) {
         wchar_t className[32] = {};
         GetClassNameW(window, className, static_cast<int>(std::size(className)));
         if (std::wstring_view(className) != ClassNameOf(WindowName::Menu)) return TRUE;
-        const size_t count = reinterpret_cast<const LockTable*>(locks)->Count();
-        SetWindowTextW(window, Utf8ToWide(TitleWithLockCount(WindowText(window), count)).c_str());
+        const auto& table = *reinterpret_cast<const LockTable*>(locks);
+        SetWindowTextW(window,
+                       Utf8ToWide(TitleWithLockCount(WindowText(window), table.Count(), table.Paused())).c_str());
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&locks));

@@ -6,7 +6,7 @@
 namespace velmorov {
 
 // Every window of the thread redraws its frames, and the menu window's title
-// shows the count.
+// shows the count and the pause.
 void ShowLockChange(const LockTable& locks);
 
 }  // namespace velmorov

@@ -12,17 +12,19 @@ namespace {
 // Orange, which reads as "held" beside the grey of the buttons and shows on
 // the high-contrast themes too.
 constexpr COLORREF kLockFrameColour = RGB(232, 112, 0);
+// While the switch pauses the locks: dark grey, "held, not written".
+constexpr COLORREF kPausedFrameColour = RGB(96, 96, 96);
 constexpr int kLockFrameWidth = 2;  // at 96 DPI
 
 // Inside the button's own border, over what it has just painted.
-void DrawFrame(HWND button) {
+void DrawFrame(HWND button, COLORREF colour) {
   const HDC dc = GetDC(button);
   if (!dc) return;
   RECT frame{};
   GetClientRect(button, &frame);
   const int width = ScaleToDpi(kLockFrameWidth, WindowDpi(button));
   InflateRect(&frame, -1, -1);
-  const UniqueBrush brush(CreateSolidBrush(kLockFrameColour));
+  const UniqueBrush brush(CreateSolidBrush(colour));
   for (int line = 0; line < width && brush; ++line) {
     FrameRect(dc, &frame, brush.get());
     InflateRect(&frame, -1, -1);
@@ -42,7 +44,9 @@ LRESULT CALLBACK LockFrame::ButtonProcedure(HWND button, UINT message, WPARAM wP
   const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
   if (message == WM_PAINT) {
     const auto& frame = *reinterpret_cast<const LockFrame*>(self);
-    if (frame.locks_.IsLocked({frame.window_, static_cast<int>(number)})) DrawFrame(button);
+    if (frame.locks_.IsLocked({frame.window_, static_cast<int>(number)})) {
+      DrawFrame(button, frame.locks_.Paused() ? kPausedFrameColour : kLockFrameColour);
+    }
   }
   return result;
 }

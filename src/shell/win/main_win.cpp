@@ -8,6 +8,7 @@
 #include "emulator/text_win.h"
 #include "shell/startup_check.h"
 #include "shell/win/hotkeys_win.h"
+#include "shell/win/kept_folder_win.h"
 #include "shell/win/lock_worker_win.h"
 #include "shell/win/message_box_win.h"
 #include "shell/win/modal_win.h"
@@ -39,7 +40,11 @@ void Run(HINSTANCE instance, int show) {
   // Ends before the attachment and the locks it uses.
   const LockWorker worker(locks, emulator);
   Hotkeys hotkeys(instance, emulator, locks);
-  const App app{instance, emulator, locks, hotkeys, worker.Running()};
+  const std::unique_ptr<WindowsKeptFolder> keptFolder = WindowsKeptFolder::OfRoamingAppData();
+  KeptStore kept(keptFolder.get());
+  // Before the first window: the kept keys fire from the start.
+  kept.Load(hotkeys);
+  const App app{instance, emulator, locks, hotkeys, worker.Running(), kept};
   if (!TrainerWindow::RegisterClasses(instance)) return;
   const HWND menu = TrainerWindow::Create(app, WindowName::Menu, nullptr);
   if (!menu) return;

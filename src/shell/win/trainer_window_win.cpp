@@ -4,6 +4,7 @@
 
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
+#include "shell/key_window_texts.h"
 #include "shell/row_commands.h"
 #include "shell/tooltip_text.h"
 #include "shell/win/access_texts_win.h"
@@ -199,18 +200,27 @@ void TrainerWindow::OnContextMenu(HWND control) {
   const auto items = RowMenuItems({.locked = app_.locks.IsLocked(row),
                                    .readsBox = action->ReadsABox(),
                                    .lockCount = app_.locks.Count(),
+                                   .paused = app_.locks.Paused(),
                                    .locksAvailable = app_.locksAvailable,
                                    .notices = app_.hotkeys.notice().on()});
-  const auto command = ChooseFromRowMenu(window_, control, items);
-  if (!command) return;
-  if (*command == RowCommand::SetHotkey) {
-    RunHotkeyDialog(app_, row, window_, *this);
-    UpdateTooltips();
-    return;
+  if (const auto command = ChooseFromRowMenu(window_, control, items)) RunMenuCommand(*command, row);
+}
+
+void TrainerWindow::RunMenuCommand(RowCommand command, RowId row) {
+  switch (command) {
+    case RowCommand::SetHotkey:
+    case RowCommand::SetSwitchKey:
+      RunHotkeyDialog(app_, command == RowCommand::SetHotkey ? row : kLockSwitchRow, window_, *this);
+      return UpdateTooltips();
+    case RowCommand::ForgetKeys:
+      app_.kept.Forget(app_.hotkeys);
+      return UpdateTooltips();
+    case RowCommand::SwitchLocks: return app_.hotkeys.SwitchLocks();
+    case RowCommand::ToggleNotices: return app_.hotkeys.notice().Turn(!app_.hotkeys.notice().on());
+    default:
+      RunRowCommand(command, row, app_.emulator, app_.locks, *this);
+      return ShowLockChange(app_.locks);
   }
-  if (*command == RowCommand::ToggleNotices) return app_.hotkeys.notice().Turn(!app_.hotkeys.notice().on());
-  RunRowCommand(*command, row, app_.emulator, app_.locks, *this);
-  ShowLockChange(app_.locks);
 }
 
 // Every row's, not only the one whose key was set: the rows whose keys
@@ -231,7 +241,8 @@ std::string TrainerWindow::TooltipFor(RowId row, const MemoryAction& action) con
   const KeyBinding* key = app_.hotkeys.keys().OfRow(row);
   const ComboBinding* combo = app_.hotkeys.combos().OfRow(row);
   return TooltipOf(action.ReadsABox(), key ? KeyName(key->key) : std::string(),
-                   combo ? ComboName(combo->combo) : std::string());
+                   combo ? ComboName(combo->combo) : std::string(),
+                   app_.kept.KeyRefused(row) ? kKeyTaken : std::string_view());
 }
 
 std::optional<LRESULT> TrainerWindow::OnControlColour(HDC dc, HWND control) {

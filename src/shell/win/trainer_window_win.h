@@ -10,6 +10,7 @@
 
 #include "shell/layout.h"
 #include "shell/press.h"
+#include "shell/row_menu.h"
 #include "shell/win/app_win.h"
 #include "shell/win/button_tooltips_win.h"
 #include "shell/win/gdi_win.h"
@@ -43,6 +44,7 @@ class TrainerWindow final : public WindowUi, public WindowBase<TrainerWindow, Wi
   void OnDpiChanged(UINT dpi, const RECT& suggested);
   void OnClose();
   void OnContextMenu(HWND control);
+  void RunMenuCommand(RowCommand command, RowId row);
   std::string TooltipFor(RowId row, const MemoryAction& action) const;
   void UpdateTooltips() const;
 
