@@ -65,6 +65,13 @@ std::string RowCaption(RowId row) {
 }
 
 std::string NoticeText(RowId row, const KeyOutcome& outcome) {
+  if (row == kLockSwitchRow) {
+    switch (outcome.sound) {
+      case KeySound::Resumed: return "继续全部锁定";
+      case KeySound::Paused: return "暂停全部锁定";
+      default: return "暂停全部锁定 未生效：没有锁定";  // the switch fails only there
+    }
+  }
   const std::string caption = RowCaption(row);
   switch (outcome.sound) {
     case KeySound::Pressed: return caption;

@@ -163,41 +163,6 @@ TEST(LinuxInput, AKeyPressesAndLocksWhileAnotherWindowHasTheFocus) {
       << "the key did not lock its row";
 }
 
-// The shown windows of the screen whose name reads `text`, each as the
-// place where it lies, and whether the window manager is told to leave it be.
-struct ShownWindow {
-  int x, y;
-  unsigned width, height;
-  bool overrideRedirect;
-};
-std::vector<ShownWindow> ShownWindowsNamed(std::string_view text) {
-  Display* const display = XOpenDisplay(nullptr);
-  const Atom name = XInternAtom(display, "_NET_WM_NAME", False), utf8 = XInternAtom(display, "UTF8_STRING", False);
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  std::vector<ShownWindow> found;
-  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, children[i], name, 0, 64, False, utf8, &type, &format, &items, &left, &data) ==
-            Success && data) {
-      if (std::string_view(reinterpret_cast<char*>(data), items) == text) {
-        found.push_back({attributes.x, attributes.y, static_cast<unsigned>(attributes.width),
-                         static_cast<unsigned>(attributes.height), attributes.override_redirect != 0});
-      }
-      XFree(data);
-    }
-  }
-  if (children) XFree(children);
-  XCloseDisplay(display);
-  return found;
-}
-
 // A key fired while another window has the focus shows a notice over it that
 // reads the row, takes neither the focus nor a click at its place, is
 // replaced by the next firing and is gone within moments; none shows while

@@ -3,10 +3,22 @@
 // or a global key of its own.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 // X's headers stay out: their macros clash with other headers' names.
 struct _XDisplay;
 
 namespace velmorov::linux_e2e {
+
+// The shown windows of the screen whose name reads `text`, each as the
+// place where it lies, and whether the window manager is told to leave it be.
+struct ShownWindow {
+  int x, y;
+  unsigned width, height;
+  bool overrideRedirect;
+};
+std::vector<ShownWindow> ShownWindowsNamed(std::string_view text);
 
 class OtherClient {
  public:

@@ -48,5 +48,18 @@ TEST(NoticeText, APressThatCouldNotActSaysWhyInShort) {
   }
 }
 
+TEST(NoticeText, TheSwitchOfEveryLockSaysWhetherItPausedOrResumed) {
+  struct Case {
+    KeySound sound;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {KeySound::Paused, "暂停全部锁定"},
+      {KeySound::Resumed, "继续全部锁定"},
+      {KeySound::Failed, "暂停全部锁定 未生效：没有锁定"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NoticeText(kLockSwitchRow, {c.sound, {}}), c.text) << c.text;
+}
+
 }  // namespace
 }  // namespace velmorov

@@ -76,6 +76,8 @@ class Hotkeys : public RowTriggers {
  private:
   void WatchCombos();
   void Fire(const RowFiring* binding);
+  // The tone, then the notice, of what a key, a combo or the switch did.
+  void Tell(RowId row, const KeyOutcome& outcome);
 
   EmulatorAttachment& emulator_;
   LockTable& locks_;

@@ -21,6 +21,7 @@
 #include "shell/linux/quit_signals_linux.h"
 #include "shell/linux/sdl_video_linux.h"
 #include "shell/linux/trainer_window_linux.h"
+#include "shell/notice_setting.h"
 #include "shell/notice_text.h"
 #include "shell/startup_check.h"
 
@@ -119,6 +120,7 @@ int Run() {
   KeptStore kept(keptFolder.get());
   // Before the first window: the kept keys fire from the start.
   kept.Load(hotkeys);
+  notice.Turn(KeptNoticesOn(kept));
   const App app{emulator, locks, front, worker.Running(), hotkeys, kept, accessTexts, notice};
   TrainerWindow menu(app, WindowName::Menu);
   // The menu is drawn before the check, whose message box stands over it.

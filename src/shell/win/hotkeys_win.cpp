@@ -85,6 +85,8 @@ void Hotkeys::Fire(const RowFiring* binding) {
 void Hotkeys::SwitchLocks() {
   const KeySound sound = velmorov::SwitchLocks(locks_);
   if (sound != KeySound::Failed) ShowLockChange(locks_);
+  // Shows nothing when it came from the menu: the trainer is in front then.
+  notice_.Show(NoticeText(kLockSwitchRow, {sound, {}}));
   Sound(sound);
 }
 

@@ -5,6 +5,7 @@
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
 #include "shell/key_window_texts.h"
+#include "shell/notice_setting.h"
 #include "shell/row_commands.h"
 #include "shell/tooltip_text.h"
 #include "shell/win/access_texts_win.h"
@@ -216,7 +217,11 @@ void TrainerWindow::RunMenuCommand(RowCommand command, RowId row) {
       app_.kept.Forget(app_.hotkeys);
       return UpdateTooltips();
     case RowCommand::SwitchLocks: return app_.hotkeys.SwitchLocks();
-    case RowCommand::ToggleNotices: return app_.hotkeys.notice().Turn(!app_.hotkeys.notice().on());
+    case RowCommand::ToggleNotices: {
+      Notice& notice = app_.hotkeys.notice();
+      notice.Turn(!notice.on());
+      return KeepNoticesOn(app_.kept, notice.on());
+    }
     default:
       RunRowCommand(command, row, app_.emulator, app_.locks, *this);
       return ShowLockChange(app_.locks);
