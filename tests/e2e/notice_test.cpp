@@ -13,6 +13,8 @@
 #include "desktop_test.h"
 #include "game_loop_checks.h"
 #include "hotkey_window.h"
+#include "kept_damage.h"
+#include "kept_folder.h"
 #include "remote_window.h"
 #include "row_menu.h"
 #include "screenshot.h"
@@ -101,6 +103,25 @@ TEST_F(NoticeTest, AKeyShowsNoneWhileTheTrainerIsInFrontOrNoticesAreOff) {
   ChooseFromRowMenu(death, RowMenuItem::Notices);  // on again
   Fire(standIn.id(), kCtrlF7);
   EXPECT_TRUE(NoticeReading(trainer, L"1P 死亡"));
+}
+
+TEST_F(NoticeTest, NoticesTurnedOffStayOffInTheNextRun) {
+  const OptionedStandIn standIn(L"");
+  {
+    const Trainer trainer;
+    const HWND death = ButtonOf(trainer.Show(Window::Player1P), Row1P(L"死亡"));
+    SetKey(trainer, death, kCtrlF7, kPressChoice);
+    ChooseFromRowMenu(death, RowMenuItem::Notices);
+  }
+  EXPECT_NE(ReadBytes(KeptFile()).find("设置 | 提示 | 关\n"), std::string::npos) << ReadBytes(KeptFile());
+
+  const Trainer next;
+  Settle(next.WaitForWindow(Window::Menu));
+  SetHealth(standIn, 12);
+  Fire(standIn.id(), kCtrlF7);
+  ASSERT_TRUE(WaitFor([&] { return Health(standIn) == 0; })) << "the kept key did not fire";
+  Sleep(500);  // past the firing, beep and all
+  EXPECT_TRUE(Notices(next).empty()) << "a notice showed in the next run";
 }
 
 }  // namespace
