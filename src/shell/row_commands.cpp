@@ -23,17 +23,18 @@ KeySound SwitchLocks(LockTable& locks) {
   return pause ? KeySound::Paused : KeySound::Resumed;
 }
 
-KeySound FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks) {
+KeyOutcome FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks) {
   const bool unlock = binding.action == KeyAction::ToggleLock && locks.IsLocked(binding.row);
   if (unlock) {
     locks.Unlock(binding.row);
-    return KeySound::Unlocked;
+    return {KeySound::Unlocked, {PressStatus::Written}};
   }
   if (binding.action == KeyAction::Press) locks.Retake(binding.row, binding.taken);
-  if (RunTakenAction(emulator, binding.taken).status != PressStatus::Written) return KeySound::Failed;
-  if (binding.action == KeyAction::Press) return KeySound::Pressed;
+  const PressOutcome press = RunTakenAction(emulator, binding.taken);
+  if (press.status != PressStatus::Written) return {KeySound::Failed, press};
+  if (binding.action == KeyAction::Press) return {KeySound::Pressed, press};
   locks.Lock(binding.row, binding.taken);
-  return KeySound::Locked;
+  return {KeySound::Locked, press};
 }
 
 void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, LockTable& locks, WindowUi& ui) {
@@ -56,6 +57,7 @@ void RunRowCommand(RowCommand command, RowId row, EmulatorAttachment& emulator, 
     case RowCommand::SetHotkey:
     case RowCommand::SetSwitchKey:
     case RowCommand::ForgetKeys:
+    case RowCommand::ToggleNotices:  // the front's own flag
       return;
   }
 }

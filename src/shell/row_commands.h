@@ -20,6 +20,12 @@ enum class KeySound : uint8_t {
   Resumed,   // and held again
 };
 
+// What a key did, to be heard and shown.
+struct KeyOutcome {
+  KeySound sound = KeySound::Failed;
+  PressOutcome press;  // with Failed: why the row could not act
+};
+
 // The switch of every lock: pauses the locks, or resumes them; Failed where
 // no lock is held.
 KeySound SwitchLocks(LockTable& locks);
@@ -30,7 +36,7 @@ KeySound SwitchLocks(LockTable& locks);
 // A press key of a locked row makes its values the lock's, as a click does.
 // The switch's key and combo are the front's: it runs SwitchLocks and says
 // what it did in one place.
-KeySound FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks);
+KeyOutcome FireKey(const RowFiring& binding, EmulatorAttachment& emulator, LockTable& locks);
 
 // Runs the menu's command for the row. Lock locks the row with its boxes'
 // values now, in place of any lock it has; Unlock ends its lock. A box that

@@ -11,6 +11,7 @@ std::vector<RowMenuItem> RowMenuItems(const RowMenuState& state) {
   items.push_back({RowCommand::SetHotkey, "设置热键(&H)…"});
   items.push_back({RowCommand::SetSwitchKey, "设置暂停热键(&K)…"});
   items.push_back({RowCommand::ForgetKeys, "忘记全部热键(&F)"});
+  items.push_back({RowCommand::ToggleNotices, "热键提示(&N)", state.notices});
   return items;
 }
 

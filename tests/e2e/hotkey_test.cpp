@@ -9,13 +9,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "action_rows.h"
 #include "desktop_test.h"
@@ -42,12 +39,6 @@ constexpr Key kCtrlF6{HOTKEYF_CONTROL, MOD_CONTROL, VK_F6};
 constexpr Key kCtrlShiftF8{HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT, VK_F8};
 constexpr Key kBareA{0, 0, 'A'};
 
-// The key with the stand-in in front.
-void Fire(const OptionedStandIn& standIn, const Key& key) {
-  BringToFront(FindTopLevelWindow(standIn.id(), testing::kStandInClass));
-  SendKey(key);
-}
-
 // What the key box of the window shows, as HKM_GETHOTKEY gives it.
 WORD ShownKey(HWND dialog) {
   return LOWORD(Query(FindWindowExW(dialog, nullptr, HOTKEY_CLASSW, nullptr), HKM_GETHOTKEY));
@@ -71,13 +62,6 @@ bool KeyIsFree(const Key& key) {
   return true;
 }
 
-// The title as the system keeps it, read without a message to the trainer,
-// whose thread may be busy with a key's sound.
-std::wstring Caption(HWND window) {
-  std::array<wchar_t, 128> text{};
-  return std::wstring(text.data(), static_cast<size_t>(GetWindowTextW(window, text.data(), text.size())));
-}
-
 using HotkeyTest = DesktopTest;
 
 TEST_F(HotkeyTest, APressKeyWritesTheBoxValueItWasSetWithWhileTheEmulatorHasTheFocus) {
@@ -92,7 +76,7 @@ TEST_F(HotkeyTest, APressKeyWritesTheBoxValueItWasSetWithWhileTheEmulatorHasTheF
   trainer.CloseAndWait(window);  // a key needs no window
 
   SetHealth(standIn, 12);
-  Fire(standIn, kCtrlF6);
+  Fire(standIn.id(), kCtrlF6);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 300; })) << "health is " << Health(standIn);
 
   // Also while one of the trainer's message boxes is open.
@@ -100,7 +84,7 @@ TEST_F(HotkeyTest, APressKeyWritesTheBoxValueItWasSetWithWhileTheEmulatorHasTheF
   Click(GetDlgItem(basic, ButtonId(kStageListButton)));
   const HWND stageList = trainer.WaitForMessageBox();
   SetHealth(standIn, 12);
-  Fire(standIn, kCtrlF6);
+  Fire(standIn.id(), kCtrlF6);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 300; })) << "with a message box open";
   PressOk(stageList);
 }
@@ -112,13 +96,13 @@ TEST_F(HotkeyTest, ALockKeyLocksAndUnlocksAgainstTheGameLoop) {
   const HWND window = trainer.Show(Window::Player1P);
   SetKey(trainer, ButtonOf(window, Row1P(L"满血")), kCtrlF7, kLockChoice);
 
-  Fire(standIn, kCtrlF7);
+  Fire(standIn.id(), kCtrlF7);
   const auto fired = std::chrono::steady_clock::now();
-  EXPECT_TRUE(WaitFor([&] { return Caption(menu) == L"进程已打开 · 锁定 1"; }));
+  EXPECT_TRUE(WaitFor([&] { return KeptText(menu) == L"进程已打开 · 锁定 1"; }));
   // A margin that holds on a busy machine: the tight figure is the benchmark's.
   EXPECT_LE(std::chrono::steady_clock::now() - fired, 1s) << "the title showed the lock late";
   EXPECT_TRUE(HealthHeld(standIn));
-  Fire(standIn, kCtrlF7);
+  Fire(standIn.id(), kCtrlF7);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 0; }, kFallPatience)) << "health is still held";
   EXPECT_TRUE(WaitFor([&] { return Text(menu) == L"进程已打开"; }));
 }
@@ -147,7 +131,7 @@ TEST_F(HotkeyTest, AKeyHeldElsewhereIsRefusedAndTheWindowStays) {
   UnregisterHotKey(nullptr, 1);
 
   SetHealth(standIn, 12);
-  Fire(standIn, kCtrlF7);  // still 死亡's key
+  Fire(standIn.id(), kCtrlF7);  // still 死亡's key
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 0; }));
 }
 
@@ -187,9 +171,9 @@ TEST_F(HotkeyTest, KeysTypedIntoTheWindowFireNothing) {
   }
 
   // Both keys work again once the window is gone.
-  Fire(standIn, kCtrlF7);
+  Fire(standIn.id(), kCtrlF7);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 0; })) << "死亡's key";
-  Fire(standIn, kCtrlShiftF8);
+  Fire(standIn.id(), kCtrlShiftF8);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == kFullHealth; })) << "满血's key";
 }
 
@@ -236,7 +220,7 @@ TEST_F(HotkeyTest, ABareLetterIsRefusedAndTheNextKeyLandsInTheBox) {
   SaveScreenshot(dialog, "HotkeyWindow");
   ASSERT_TRUE(ClosedWith(dialog, L"确定"));
   SetHealth(standIn, 12);
-  Fire(standIn, kCtrlF6);
+  Fire(standIn.id(), kCtrlF6);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == kFullHealth; }));
 }
 
@@ -252,7 +236,7 @@ TEST_F(HotkeyTest, CancelSetsNothing) {
   EXPECT_TRUE(KeyIsFree(kCtrlShiftF8)) << "the trainer took the key";
 
   SetHealth(standIn, 12);
-  Fire(standIn, kCtrlShiftF8);
+  Fire(standIn.id(), kCtrlShiftF8);
   Sleep(300);
   EXPECT_EQ(Health(standIn), 12u);
 }
@@ -293,7 +277,7 @@ TEST_F(HotkeyTest, AnEndedTrainerGivesItsKeysBack) {
   SetKey(second, ButtonOf(second.Show(Window::Player1P), Row1P(L"满血")), kCtrlShiftF8, kPressChoice);
   EXPECT_EQ(FindMessageBox(second.id()), nullptr) << "the key was refused";
   SetHealth(standIn, 12);
-  Fire(standIn, kCtrlShiftF8);
+  Fire(standIn.id(), kCtrlShiftF8);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 256; }));
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../win/standin_process_win.h"
 #include "emulator/text_win.h"
 #include "remote_window.h"
 #include "row_menu.h"
@@ -110,6 +111,11 @@ void SendKey(const Key& key) {
 void BringToFront(HWND window) {
   SetForegroundWindow(window);
   WaitFor([&] { return GetForegroundWindow() == window; });
+}
+
+void Fire(DWORD standIn, const Key& key) {
+  BringToFront(FindTopLevelWindow(standIn, testing::kStandInClass));
+  SendKey(key);
 }
 
 }  // namespace velmorov::e2e

@@ -62,4 +62,7 @@ void SendKey(const Key& key);
 // The window made the foreground window.
 void BringToFront(HWND window);
 
+// The key with the game window of the stand-in process in front.
+void Fire(DWORD standIn, const Key& key);
+
 }  // namespace velmorov::e2e

@@ -37,12 +37,6 @@ constexpr Key kCtrlShiftF8{HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SH
 constexpr Key kCtrlShiftF9{HOTKEYF_CONTROL | HOTKEYF_SHIFT, MOD_CONTROL | MOD_SHIFT, VK_F9};
 constexpr WORD kBackA = fake_pad::kBack | fake_pad::kA;
 
-
-void Fire(const OptionedStandIn& standIn, const Key& key) {
-  BringToFront(FindTopLevelWindow(standIn.id(), testing::kStandInClass));
-  SendKey(key);
-}
-
 void FireCombo(const OptionedStandIn& standIn, fake_pad::FakePad& pad, WORD buttons) {
   BringToFront(FindTopLevelWindow(standIn.id(), testing::kStandInClass));
   pad.Hold(0, buttons);
@@ -83,7 +77,7 @@ TEST_F(KeptTest, AKeyAndAComboSetInOneRunFireInTheNextWithoutTheKeyWindow) {
   const Trainer next;
   Settle(next.WaitForWindow(Window::Menu));
   SetHealth(standIn, 12);
-  Fire(standIn, kCtrlShiftF6);
+  Fire(standIn.id(), kCtrlShiftF6);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == kFullHealth; })) << "the kept key did not fire";
   SetHealth(standIn, 12);
   FireCombo(standIn, pad, kBackA);
@@ -106,14 +100,14 @@ TEST_F(KeptTest, ADamagedFileLetsTheTrainerStartUseItsGoodLinesAndKeepTheRest) {
     const HWND window = trainer.Show(Window::Player1P);
     if (c.usable) {
       SetHealth(standIn, 12);
-      Fire(standIn, kCtrlShiftF6);
+      Fire(standIn.id(), kCtrlShiftF6);
       EXPECT_TRUE(WaitFor([&] { return Health(standIn) == kFullHealth; })) << "the good line does not work";
     }
     SetKey(trainer, ButtonOf(window, Row1P(L"血量自定义")), kCtrlShiftF8, kPressChoice);
     const ButtonRow death = Row1P(L"死亡");
     SetKey(trainer, ButtonOf(window, death), kCtrlShiftF8, kPressChoice);  // takes it from 血量自定义
     SetHealth(standIn, 12);
-    Fire(standIn, kCtrlShiftF8);
+    Fire(standIn.id(), kCtrlShiftF8);
     EXPECT_TRUE(WaitFor([&] { return Health(standIn) == 0; })) << "a key set in this run does not work";
     End(trainer);
     if (c.folder) {
@@ -143,7 +137,7 @@ TEST_F(KeptTest, AFolderThatCannotBeMadeLeavesTheKeyWorkingAndTheKeyWindowSaysWh
   ChooseKey(dialog, kCtrlShiftF6, kPressChoice);
   ASSERT_TRUE(PressAndWaitUntilClosed(dialog, L"确定"));
   SetHealth(standIn, 12);
-  Fire(standIn, kCtrlShiftF6);
+  Fire(standIn.id(), kCtrlShiftF6);
   EXPECT_TRUE(WaitFor([&] { return Health(standIn) == kFullHealth; })) << "the key does not work in this run";
 
   dialog = OpenHotkeyWindow(trainer, button);
@@ -205,14 +199,14 @@ TEST_F(KeptTest, TheSwitchPausesEveryLockAndResumesTheSameLocks) {
   ASSERT_TRUE(WaitFor([&] { return Text(menu) == L"进程已打开 · 锁定 3"; })) << Utf8(Text(menu));
   EXPECT_TRUE(HealthHeld(standIn));
 
-  Fire(standIn, kCtrlShiftF9);
+  Fire(standIn.id(), kCtrlShiftF9);
   EXPECT_TRUE(WaitFor([&] { return Text(menu) == L"进程已打开 · 锁定 3 · 已暂停"; })) << Utf8(Text(menu));
   SaveScreenshot(window, "PlayerWindow1P_paused");
   LowestHealth(standIn, standin::kResetLowest);
   Sleep(1000);
   EXPECT_LT(LowestHealth(standIn, standin::kKeepLowest), static_cast<LRESULT>(kHeldHealth)) << "a paused lock still wrote";
 
-  Fire(standIn, kCtrlShiftF9);
+  Fire(standIn.id(), kCtrlShiftF9);
   EXPECT_TRUE(WaitFor([&] { return Text(menu) == L"进程已打开 · 锁定 3"; })) << Utf8(Text(menu));
   SetHealth(standIn, kFullHealth);
   EXPECT_TRUE(HealthHeld(standIn)) << "the locks did not hold again";

@@ -1,5 +1,6 @@
 #include "remote_window.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +84,11 @@ std::wstring Text(HWND window) {
       Query(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
   text.resize(copied);
   return text;
+}
+
+std::wstring KeptText(HWND window) {
+  std::array<wchar_t, 256> text{};
+  return std::wstring(text.data(), static_cast<size_t>(GetWindowTextW(window, text.data(), text.size())));
 }
 
 void Type(HWND edit, std::wstring_view text) {

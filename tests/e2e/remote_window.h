@@ -40,6 +40,9 @@ RECT RectInParent(HWND child);
 // the owning thread does not answer.
 std::wstring Text(HWND window);
 void Type(HWND edit, std::wstring_view text);
+// The text as the system keeps it, read without a message to the window's
+// thread, which may be busy (with a key's beep, say).
+std::wstring KeptText(HWND window);
 
 // The answer to a sent message (one that Windows marshals, if it carries a
 // pointer); throws like Text.

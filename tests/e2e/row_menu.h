@@ -18,6 +18,7 @@ enum class RowMenuItem : wchar_t {
   SetHotkey = L'h',         // 设置热键(&H)…
   SetSwitchKey = L'k',      // 设置暂停热键(&K)…
   ForgetKeys = L'f',        // 忘记全部热键(&F)
+  Notices = L'n',           // 热键提示(&N)
 };
 
 // Opens the menu of `button`, a button of a trainer window, chooses `item`

@@ -95,8 +95,23 @@ class Gamescope {
   }
 
   Window Focused() const {
-    const std::vector<long> items = RootCardinals("GAMESCOPE_FOCUSED_WINDOW");
+    const std::vector<long> items = Cardinals(DefaultRootWindow(root_), "GAMESCOPE_FOCUSED_WINDOW");
     return items.size() == 1 ? static_cast<Window>(items.front()) : None;
+  }
+  // The mapped windows of the first server with GAMESCOPE_EXTERNAL_OVERLAY
+  // at 1: what gamescope draws over the game.
+  int OverlaysShown() const {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    int shown = 0;
+    XQueryTree(root_, DefaultRootWindow(root_), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(root_, children[i], &attributes) || attributes.map_state == IsUnmapped) continue;
+      if (Cardinals(children[i], "GAMESCOPE_EXTERNAL_OVERLAY") == std::vector<long>{1}) ++shown;
+    }
+    if (children) XFree(children);
+    return shown;
   }
   // As Steam's window list does.
   void BringToFront(Window window) const {
@@ -119,13 +134,13 @@ class Gamescope {
   std::string Command(const std::string& arguments) const {
     return "GS_STATE='" + state_ + "' '" VELMOROV_GS_SH "' " + arguments;
   }
-  std::vector<long> RootCardinals(const char* name) const {
+  std::vector<long> Cardinals(Window window, const char* name) const {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
     std::vector<long> items;
-    if (XGetWindowProperty(root_, DefaultRootWindow(root_), XInternAtom(root_, name, False), 0, 16, False,
+    if (XGetWindowProperty(root_, window, XInternAtom(root_, name, False), 0, 16, False,
                            XA_CARDINAL, &type, &format, &count, &left, &data) == Success && data) {
       items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
       XFree(data);
@@ -181,50 +196,70 @@ void OpenFirstPlayer(Trainer& trainer, float width = 1280, float height = 800) {
   trainer.SetScale(FillingWith({Menu, Chooser, Player1P}, width, height));
 }
 
-// gamescope's focus as Steam sets a game up: one X server, or two, with the
-// trainer started as Steam starts games (on the second) and the game shown
-// from the first, where the trainer keeps believing it has the X focus.
-class GamescopeFocus : public testing::TestWithParam<int> {};
+// The trainer on a Deck as Steam sets a game up: one X server, or two, with
+// the trainer started as Steam starts games (on the second), 满血 of its
+// first player's window given the combo Back+B, and the pad read.
+class DeckRig {
+ public:
+  explicit DeckRig(int serverCount)
+      : servers(serverCount),
+        gamescope(serverCount),
+        trainerServer(gamescope.Games()),
+        trainer(runtime, {"LD_PRELOAD=" VELMOROV_FAKE_SDL_PAD, std::string(fake_pad::kStateVariable) + "=" + pad.path(),
+                          "GAMESCOPE_WAYLAND_DISPLAY=gamescope-0", "STEAM_GAME_DISPLAY_0=" + trainerServer}) {}
 
-TEST_P(GamescopeFocus, ThePadIsTheGamesUntilTheTrainerIsBroughtToTheFront) {
-  const Gamescope gamescope(GetParam());
   // Where Steam started the trainer on the server it keeps for games, the
   // trainer looks for gamescope's first server where a Deck has it.
-  if (GetParam() > 1 && gamescope.First() != ":0") GTEST_SKIP() << "another X server holds :0";
-  const std::string trainerServer = gamescope.Games();
-  // The test's own X calls (the clicks, the captures) go to the trainer's
-  // server.
-  setenv("DISPLAY", trainerServer.c_str(), 1);
-  fake_pad::FakePad pad;
-  const RuntimeFolder runtime;
-  const StandIn standIn(runtime);
-  Trainer trainer(runtime, {"LD_PRELOAD=" VELMOROV_FAKE_SDL_PAD,
-                                  std::string(fake_pad::kStateVariable) + "=" + pad.path(),
-                                  "GAMESCOPE_WAYLAND_DISPLAY=gamescope-0", "STEAM_GAME_DISPLAY_0=" + trainerServer});
-  pad.Plug(0);
-  ASSERT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
-  OpenFirstPlayer(trainer);
-  const e2e::ButtonRow row = e2e::Pick(e2e::PlayerRows(0), {L"满血"}).front();
-  const uint32_t health = TargetOf(row.writes.front(), standIn);
-  const auto written = [&] { return standIn.Word(health) == row.writes.front().word; };
+  bool FirstServerWhereADeckHasIt() const { return gamescope.First() == ":0"; }
+
+  void SetUp() {
+    pad.Plug(0);
+    ASSERT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
+    OpenFirstPlayer(trainer);
+    OpenKeyWindow(trainer, row.button);
+    RecordCombo(trainer, pad, kBack | kB);
+    gamescope.Shot("gamescope-" + std::to_string(servers) + "-key-window");
+    Click(trainer, kOk);
+    // ImGui's navigation on 满血, shown: a click hides it until the pad moves.
+    trainer.ClickButton(WindowName::Player1P, row.button);
+    ASSERT_TRUE(Eventually([&] { return Written(); }));
+  }
+
+  bool Written() const { return standIn.Word(health) == row.writes.front().word; }
   // Pressed and let go over several of the pad's readings.
-  const auto press = [&](uint32_t buttons) {
+  void Press(uint32_t buttons) {
     const uint32_t reads = pad.Reads();
     ASSERT_TRUE(Eventually([&] { return pad.Reads() > reads + 2; })) << "the pad is not read";
     pad.Hold(0, buttons);
     std::this_thread::sleep_for(150ms);
     pad.Hold(0, 0);
     std::this_thread::sleep_for(150ms);
-  };
+  }
 
-  OpenKeyWindow(trainer, row.button);
-  RecordCombo(trainer, pad, kBack | kB);
-  gamescope.Shot("gamescope-" + std::to_string(GetParam()) + "-key-window");
-  Click(trainer, kOk);
-  // ImGui's navigation on 满血, shown: a click hides it until the pad moves.
-  trainer.ClickButton(WindowName::Player1P, row.button);
-  ASSERT_TRUE(Eventually(written));
-  for (const uint32_t buttons : {kDown, kUp}) press(buttons);
+  const int servers;
+  const Gamescope gamescope;
+  const std::string trainerServer;
+  // The test's own X calls (the clicks, the captures) go to the trainer's
+  // server.
+  const int displaySet = setenv("DISPLAY", trainerServer.c_str(), 1);
+  fake_pad::FakePad pad;
+  const RuntimeFolder runtime;
+  const StandIn standIn{runtime};
+  Trainer trainer;
+  const e2e::ButtonRow row = e2e::Pick(e2e::PlayerRows(0), {L"满血"}).front();
+  const uint32_t health = TargetOf(row.writes.front(), standIn);
+};
+
+// gamescope's focus: the game is shown from the first server, where the
+// trainer keeps believing it has the X focus.
+class GamescopeFocus : public testing::TestWithParam<int> {};
+
+TEST_P(GamescopeFocus, ThePadIsTheGamesUntilTheTrainerIsBroughtToTheFront) {
+  DeckRig rig(GetParam());
+  if (GetParam() > 1 && !rig.FirstServerWhereADeckHasIt()) GTEST_SKIP() << "another X server holds :0";
+  ASSERT_NO_FATAL_FAILURE(rig.SetUp());
+  const Gamescope& gamescope = rig.gamescope;
+  for (const uint32_t buttons : {kDown, kUp}) rig.Press(buttons);
   const Window trainerWindow = gamescope.Focused();
   ASSERT_NE(trainerWindow, static_cast<Window>(None)) << "gamescope gives the trainer no focus";
   gamescope.Shot("gamescope-" + std::to_string(GetParam()) + "-trainer");
@@ -233,19 +268,40 @@ TEST_P(GamescopeFocus, ThePadIsTheGamesUntilTheTrainerIsBroughtToTheFront) {
   ASSERT_TRUE(Eventually([&] { return gamescope.Focused() == game.window(); })) << "the game is not shown";
   ASSERT_NE(game.window(), trainerWindow) << "the two servers gave the same window id";
   gamescope.Shot("gamescope-" + std::to_string(GetParam()) + "-game");
-  standIn.SetWord(health, 1);
-  press(kA);
+  rig.standIn.SetWord(rig.health, 1);
+  rig.Press(kA);
   std::this_thread::sleep_for(500ms);
-  EXPECT_EQ(standIn.Word(health), 1u) << "the pad pressed a trainer button while the game was shown";
-  press(kBack | kB);
-  EXPECT_TRUE(Eventually(written)) << "the combo did not fire while the game was shown";
+  EXPECT_EQ(rig.standIn.Word(rig.health), 1u) << "the pad pressed a trainer button while the game was shown";
+  rig.Press(kBack | kB);
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the combo did not fire while the game was shown";
 
-  standIn.SetWord(health, 1);
+  rig.standIn.SetWord(rig.health, 1);
   gamescope.BringToFront(trainerWindow);
   ASSERT_TRUE(Eventually([&] { return gamescope.Focused() == trainerWindow; }));
   gamescope.Shot("gamescope-" + std::to_string(GetParam()) + "-front");
-  press(kA);
-  EXPECT_TRUE(Eventually(written)) << "the pad does not press the trainer's button once it is shown";
+  rig.Press(kA);
+  EXPECT_TRUE(Eventually([&] { return rig.Written(); })) << "the pad does not press the trainer's button once it is shown";
+}
+
+// A combo fired while the game is shown puts its notice over the game as
+// gamescope's outside overlay, on the first server, and gives the slot back
+// once the notice ends; the game keeps the focus throughout.
+TEST_P(GamescopeFocus, AComboFiredWhileTheGameIsShownPutsItsNoticeOverTheGame) {
+  DeckRig rig(GetParam());
+  if (GetParam() > 1 && !rig.FirstServerWhereADeckHasIt()) GTEST_SKIP() << "another X server holds :0";
+  ASSERT_NO_FATAL_FAILURE(rig.SetUp());
+  const Gamescope& gamescope = rig.gamescope;
+  const Game game(gamescope.First());
+  ASSERT_TRUE(Eventually([&] { return gamescope.Focused() == game.window(); })) << "the game is not shown";
+
+  rig.standIn.SetWord(rig.health, 1);
+  rig.Press(kBack | kB);
+  ASSERT_TRUE(Eventually([&] { return rig.Written(); })) << "the combo did not fire while the game was shown";
+  ASSERT_TRUE(Eventually([&] { return gamescope.OverlaysShown() == 1; })) << "no overlay window on the first server";
+  gamescope.Shot("gamescope-" + std::to_string(GetParam()) + "-notice");
+  EXPECT_EQ(gamescope.Focused(), game.window()) << "the notice took gamescope's focus";
+  EXPECT_TRUE(Eventually([&] { return gamescope.OverlaysShown() == 0; }, 3s)) << "the notice keeps the overlay slot";
+  EXPECT_EQ(gamescope.Focused(), game.window());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, GamescopeFocus, testing::Values(1, 2),

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "../e2e/action_rows.h"
 #include "fake_pad.h"
 #include "pad_rig.h"
 #include "linux_programs.h"
+#include "other_client.h"
 #include "shell/linux/pad_watcher_linux.h"
 #include "shell/startup_check.h"
 
@@ -25,47 +29,6 @@ using fake_pad::Button;
 const uint32_t kA = Button(SDL_CONTROLLER_BUTTON_A), kB = Button(SDL_CONTROLLER_BUTTON_B),
                kBack = Button(SDL_CONTROLLER_BUTTON_BACK), kR4 = Button(SDL_CONTROLLER_BUTTON_PADDLE1),
                kDown = Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), kUp = Button(SDL_CONTROLLER_BUTTON_DPAD_UP);
-
-// Another X client: a window of its own that takes the input focus from the
-// trainer while it lasts, or a global key of its own.
-class OtherClient {
- public:
-  OtherClient() : display_(XOpenDisplay(nullptr)) {
-    if (!display_) throw std::runtime_error("no X display");
-  }
-  ~OtherClient() {
-    TakeBackFocus();
-    XCloseDisplay(display_);
-  }
-  OtherClient(const OtherClient&) = delete;
-  OtherClient& operator=(const OtherClient&) = delete;
-
-  void TakeFocus() {
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 900, 500, 200, 200, 0, 0, 0);
-    XMapWindow(display_, window_);
-    XSync(display_, False);
-    std::this_thread::sleep_for(200ms);
-    XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
-    XSync(display_, False);
-  }
-  // Keys go to the window under the pointer again.
-  void TakeBackFocus() {
-    if (!window_) return;
-    XDestroyWindow(display_, window_);
-    XSync(display_, False);
-    window_ = 0;
-  }
-  // Holds the key on the root window, as another program's global key.
-  void GrabKey(KeySym key, unsigned modifiers) {
-    XGrabKey(display_, XKeysymToKeycode(display_, key), modifiers, DefaultRootWindow(display_), False,
-             GrabModeAsync, GrabModeAsync);
-    XSync(display_, False);
-  }
-
- private:
-  Display* display_;
-  Window window_ = 0;
-};
 
 // The rig, and 满血 of its first player's window.
 struct InputRig : PadRig {
@@ -199,6 +162,58 @@ TEST(LinuxInput, AKeyPressesAndLocksWhileAnotherWindowHasTheFocus) {
   rig.trainer.Key("ctrl+shift+F6");
   EXPECT_TRUE(Eventually([&] { return rig.trainer.Title() == std::string(kTitleEmulatorFound) + " · 锁定 1"; }))
       << "the key did not lock its row";
+}
+
+// A key fired while another window has the focus shows a notice over it that
+// reads the row, takes neither the focus nor a click at its place, is
+// replaced by the next firing and is gone within moments; none shows while
+// the trainer is in front or notices are turned off in the row menu.
+TEST(LinuxInput, AKeyShowsANoticeOverTheWindowInFrontThatTakesNoFocusAndNoClicks) {
+  InputRig rig;
+  rig.OpenKeyWindow();
+  rig.trainer.Key("ctrl+shift+F6");
+  rig.Click(kLockChoice);
+  rig.Click(kOk);
+  OtherClient other;  // under the notice's corner of the screen
+  other.TakeFocus(0, 0, 500, 200);
+
+  rig.trainer.Key("ctrl+shift+F6");
+  std::vector<ShownWindow> notices;
+  ASSERT_TRUE(Eventually([&] { return (notices = ShownWindowsNamed("锁定 1P 满血")).size() == 1; }))
+      << "no notice reads the lock";
+  EXPECT_TRUE(notices[0].overrideRedirect);
+  SaveScreenshot("root", "notice_linux");
+  EXPECT_TRUE(other.HasFocus()) << "the notice took the focus";
+  const std::string centre = std::to_string(notices[0].x + notices[0].width / 2) + " " +
+                             std::to_string(notices[0].y + notices[0].height / 2);
+  std::system(("xdotool mousemove " + centre + " click 1").c_str());
+  EXPECT_TRUE(Eventually([&] { return other.Clicked(); })) << "the click at the notice did not reach the window below";
+
+  rig.trainer.Key("ctrl+shift+F6");
+  EXPECT_TRUE(Eventually([&] { return ShownWindowsNamed("解锁 1P 满血").size() == 1; }))
+      << "the second firing did not replace the notice";
+  const auto secondFiring = Clock::now();
+  EXPECT_TRUE(ShownWindowsNamed("锁定 1P 满血").empty()) << "two notices at once";
+  EXPECT_TRUE(Eventually([&] { return ShownWindowsNamed("解锁 1P 满血").empty(); }, 3s)) << "the notice stays";
+  EXPECT_LE(Clock::now() - secondFiring, 3s);
+  EXPECT_TRUE(other.HasFocus());
+
+  other.TakeBackFocus();
+  rig.trainer.TakeFocus();
+  const auto firesWithoutNotice = [&](const std::string& title, const char* notice, const char* when) {
+    rig.trainer.Key("ctrl+shift+F6");
+    ASSERT_TRUE(Eventually([&] { return rig.trainer.Title() == title; })) << "the key did not fire " << when;
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(ShownWindowsNamed(notice).empty()) << "a notice showed " << when;
+  };
+  const std::string found(kTitleEmulatorFound);
+  firesWithoutNotice(found + " · 锁定 1", "锁定 1P 满血", "while the trainer is in front");
+  rig.trainer.ClickButton(WindowName::Player1P, rig.row.button, 3);
+  rig.trainer.Settled();
+  rig.trainer.Key("n");  // 热键提示
+  rig.trainer.Settled();
+  other.TakeFocus(0, 0, 500, 200);
+  firesWithoutNotice(found, "解锁 1P 满血", "while notices are off");
 }
 
 // A recording that sees no pad at all says so ("未检测到手柄") in place of

@@ -9,6 +9,7 @@
 
 #include "../e2e/action_rows.h"
 #include "../e2e/kept_damage.h"
+#include "other_client.h"
 #include "pad_rig.h"
 #include "shell/startup_check.h"
 
@@ -171,6 +172,48 @@ TEST(LinuxKept, TheSwitchPausesEveryLockAndResumesTheSameLocks) {
   EXPECT_TRUE(Eventually(held, 10s)) << "the locks did not hold again";
   EXPECT_NE(e2e::ReadBytes(config.path() / "velmorov" / "keys.txt").find("全部锁定 | 暂停/继续 | 热键 Ctrl + Shift + F9 | 按一下"),
             std::string::npos);
+}
+
+// The switch fired over another window says whether it paused or resumed;
+// notices turned off in the row menu stay off in the next run.
+TEST(LinuxKept, TheSwitchShowsItsNoticeAndNoticesTurnedOffStayOffInTheNextRun) {
+  RuntimeFolder config;
+  KeptRig rig(config.path());
+  OpenKeyWindow(rig.trainer, kFull.button, "k");
+  rig.trainer.Key("ctrl+shift+F9");
+  Click(rig.trainer, kOk);
+  rig.SetKey(kDeath, "ctrl+shift+F6");
+  const auto chooseFromMenu = [&](const char* mnemonic) {
+    rig.trainer.ClickButton(WindowName::Player1P, kFull.button, 3);
+    rig.trainer.Settled();
+    rig.trainer.Key(mnemonic);
+    rig.trainer.Settled();
+  };
+  chooseFromMenu("l");
+  {
+    OtherClient other;
+    other.TakeFocus(0, 0, 500, 200);
+    rig.trainer.Key("ctrl+shift+F9");
+    EXPECT_TRUE(Eventually([&] { return ShownWindowsNamed("暂停全部锁定").size() == 1; })) << "no notice of the pause";
+    SaveScreenshot("root", "notice_switch_linux");
+    rig.trainer.Key("ctrl+shift+F9");
+    EXPECT_TRUE(Eventually([&] { return ShownWindowsNamed("继续全部锁定").size() == 1; })) << "no notice of the resume";
+  }
+  rig.trainer.TakeFocus();
+  chooseFromMenu("n");  // 热键提示
+  End(rig.trainer);
+  const std::string kept = e2e::ReadBytes(config.path() / "velmorov" / "keys.txt");
+  EXPECT_NE(kept.find("设置 | 提示 | 关\n"), std::string::npos) << kept;
+
+  Trainer next(rig.runtime, WithFakePad({"XDG_CONFIG_HOME=" + config.path().string()}, rig.pad));
+  OpenFirstPlayerWindow(next);
+  OtherClient other;
+  other.TakeFocus(0, 0, 500, 200);
+  rig.Damage(kDeath);
+  next.Key("ctrl+shift+F6");
+  ASSERT_TRUE(Eventually([&] { return rig.Written(kDeath); })) << "the kept key did not fire";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(ShownWindowsNamed("1P 死亡").empty()) << "a notice showed in the next run";
 }
 
 }  // namespace

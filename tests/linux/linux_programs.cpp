@@ -313,12 +313,14 @@ void Trainer::Open(WindowName from, int button) const {
   if (!WaitForChangeFrom(before)) throw std::runtime_error("no window opened");
 }
 
-void Trainer::Screenshot(std::string_view name) const {
+void Trainer::Screenshot(std::string_view name) const { SaveScreenshot(std::to_string(window_), name); }
+
+void SaveScreenshot(const std::string& window, std::string_view name) {
   const char* folder = std::getenv("VELMOROV_SHOTS");
   if (!folder) return;
   std::filesystem::create_directories(folder);
   const std::string path = (std::filesystem::path(folder) / (std::string(name) + ".png")).string();
-  Run("import -window " + std::to_string(window_) + " '" + path + "'");
+  Run("import -window " + window + " '" + path + "'");
 }
 
 std::string ToUtf8(std::wstring_view text) {

@@ -144,6 +144,10 @@ class Trainer {
   float scale_ = 1;
 };
 
+// Saves the X window ("root" for the whole screen) as NAME.png in the
+// folder VELMOROV_SHOTS names; nothing without one.
+void SaveScreenshot(const std::string& window, std::string_view name);
+
 // Polls until the condition holds, for the time at most.
 template <typename Condition>
 bool Eventually(Condition condition, Clock::duration within = 5s) {

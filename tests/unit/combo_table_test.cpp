@@ -82,9 +82,9 @@ TEST(ComboTable, AComboFiresWithTheValuesTakenWhenItWasSet) {
   const RowId custom = Row(WindowName::Player1P, "血量自定义");
   combos.Keep(*combos.Prepare(custom, kBack | kA, KeyAction::ToggleLock, Taken(custom, {{2, "300"}})));
   const ComboBinding binding = *combos.OfRow(custom);
-  EXPECT_EQ(FireKey(binding, emulator.Access(), locks), KeySound::Locked);
+  EXPECT_EQ(FireKey(binding, emulator.Access(), locks).sound, KeySound::Locked);
   EXPECT_EQ(emulator.memory.Word(0x2010081C), 300u);
-  EXPECT_EQ(FireKey(binding, emulator.Access(), locks), KeySound::Unlocked);
+  EXPECT_EQ(FireKey(binding, emulator.Access(), locks).sound, KeySound::Unlocked);
   EXPECT_EQ(locks.Count(), 0u);
 }
 

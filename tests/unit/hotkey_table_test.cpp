@@ -8,6 +8,7 @@
 #include "actions/button_effect.h"
 #include "fake_emulator.h"
 #include "fake_window_ui.h"
+#include "shell/notice_text.h"
 #include "shell/row_commands.h"
 
 namespace velmorov {
@@ -105,7 +106,7 @@ TEST(HotkeyTable, BareKeysAreOnlyThoseThatTypeNoText) {
 class FireKeyTest : public ::testing::Test {
  protected:
   void SetUp() override { emulator.memory.SetWord(0x203D3E1C, 0x00100000); }
-  KeySound Fire(const KeyBinding& binding) { return FireKey(binding, emulator.Access(), locks); }
+  KeySound Fire(const KeyBinding& binding) { return FireKey(binding, emulator.Access(), locks).sound; }
 
   FakeEmulator emulator;
   LockTable locks;
@@ -141,18 +142,23 @@ TEST_F(FireKeyTest, AKeyWhoseRowCannotActChangesNothing) {
   struct Case {
     const char* name;
     void (*prepare)(FakeEmulator&);
+    std::string_view reason;  // as the notice gives it
   };
   const Case cases[] = {
-      {"no emulator", [](FakeEmulator& e) { e.Stop(); }},
-      {"no record", [](FakeEmulator& e) { e.memory.SetWord(0x203D3E1C, 0); }},
-      {"no access", [](FakeEmulator& e) { e.opener.accessDenied = true; }},
+      {"no emulator", [](FakeEmulator& e) { e.Stop(); }, "未找到模拟器或游戏"},
+      {"no record", [](FakeEmulator& e) { e.memory.SetWord(0x203D3E1C, 0); }, "未找到模拟器或游戏"},
+      {"no access", [](FakeEmulator& e) { e.opener.accessDenied = true; }, "端口未开启"},
   };
   for (const Case& c : cases) {
     FakeEmulator fresh;
     c.prepare(fresh);
     LockTable table;
-    EXPECT_EQ(FireKey(press, fresh.Access(), table), KeySound::Failed) << c.name;
-    EXPECT_EQ(FireKey(lock, fresh.Access(), table), KeySound::Failed) << c.name;
+    const KeyOutcome pressed = FireKey(press, fresh.Access(), table);
+    const KeyOutcome locked = FireKey(lock, fresh.Access(), table);
+    EXPECT_EQ(pressed.sound, KeySound::Failed) << c.name;
+    EXPECT_EQ(locked.sound, KeySound::Failed) << c.name;
+    EXPECT_EQ(NoticeText(press.row, pressed), "1P 血量自定义 未生效：" + std::string(c.reason)) << c.name;
+    EXPECT_EQ(NoticeText(lock.row, locked), "1P 满血 未生效：" + std::string(c.reason)) << c.name;
     EXPECT_EQ(table.Count(), 0u) << c.name;
     EXPECT_TRUE(fresh.memory.writes.empty()) << c.name;
   }

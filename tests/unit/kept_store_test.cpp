@@ -10,6 +10,7 @@
 #include "fake_triggers.h"
 #include "fake_window_ui.h"
 #include "shell/key_window_texts.h"
+#include "shell/notice_setting.h"
 
 namespace velmorov {
 namespace {
@@ -133,6 +134,37 @@ TEST(KeptStore, AFileTooLargeOrUnreadableIsUsedAsFarAsReadAndNeverWrittenOver) {
   unreadable.store.SetSetting("提示", "开");
   EXPECT_EQ(unreadable.folder.writes, 0);
   EXPECT_EQ(unreadable.store.NoticeFor(kDeath), std::string(kKeptFileUnreadable) + "Is a directory");
+}
+
+// Notices are on for a player who never turned them off; turned off, they
+// stay off at the next start, and only the change is written, beside the keys.
+TEST(KeptStore, NoticesTurnedOffStayOffAtTheNextStart) {
+  Trainer untouched;
+  untouched.store.Load(untouched.triggers);
+  EXPECT_TRUE(KeptNoticesOn(untouched.store));
+  EXPECT_FALSE(untouched.folder.file) << "nothing touched, nothing written";
+
+  Trainer first;
+  first.folder.file = std::string(kFile);
+  first.store.Load(first.triggers);
+  KeepNoticesOn(first.store, false);
+  KeepNoticesOn(first.store, false);
+  EXPECT_EQ(first.folder.writes, 1);
+  EXPECT_EQ(*first.folder.file, std::string(kFile) + "设置 | 提示 | 关\n");
+
+  Trainer next;
+  next.folder.file = first.folder.file;
+  next.store.Load(next.triggers);
+  EXPECT_FALSE(KeptNoticesOn(next.store));
+  EXPECT_TRUE(next.triggers.registrations.OfRow(kDeath)) << "the keys beside it";
+  KeepNoticesOn(next.store, true);
+  EXPECT_EQ(*next.folder.file, std::string(kFile) + "设置 | 提示 | 开\n");
+
+  // Edited by hand into something else: notices stay on rather than vanish.
+  Trainer edited;
+  edited.folder.file = "设置 | 提示 | off\n";
+  edited.store.Load(edited.triggers);
+  EXPECT_TRUE(KeptNoticesOn(edited.store));
 }
 
 TEST(KeptStore, ForgetClearsEveryKeyAndComboAndRemovesTheFile) {

@@ -3,7 +3,7 @@
 // the lock thread costs in processor time, and the trainer's footprint;
 // writes a markdown report to the path given (results.md by default) and
 // prints it. With --port, only the section on the emulator's port runs; with
-// --pad, only the section on pad combos.
+// --pad, only the section on pad combos and keys.
 //   velmorov_bench [--port | --pad] [RESULTS.md]
 #include <windows.h>
 #include <tlhelp32.h>
@@ -46,6 +46,7 @@
 #include "process_usage.h"
 #include "programs.h"
 #include "remote_window.h"
+#include "row_menu.h"
 #include "port_edges.h"
 #include "report.h"
 #include "shell/startup_check.h"
@@ -418,35 +419,49 @@ void MeasureCpu(Report& report) {
   }
 }
 
-// The combo's last button goes down on the fake pad while the first is held;
-// the time until the one-write row's word lands in the stand-in's memory, so
-// the pad thread's reading interval, the post to the window thread, the
-// press and the write, all in the real trainer.
-std::vector<double> ComboFiringMillis() {
+// What fires the one-write row: its pad combo, whose last button goes down
+// on the fake pad while the first is held, or its key, sent to the stand-in's
+// game window in front.
+enum class Firing { Pad, Key };
+
+// The time from the firing until the row's word lands in the stand-in's
+// memory, so the pad thread's reading interval or the system's hotkey
+// message, the post to the window thread, the press and the write, all in
+// the real trainer; with the notice over the game shown at each firing, or
+// turned off in the row menu.
+std::vector<double> FiringMillis(Firing firing, bool notices) {
   const e2e::StandIn standIn;
   fake_pad::FakePad pad;
   pad.Hold(0, 0);
   const e2e::Trainer trainer;
   const ButtonRow& row = OneWriteButton();
   const HWND basic = trainer.Show(Window::Basic);
-  const HWND dialog = e2e::OpenHotkeyWindow(trainer, GetDlgItem(basic, e2e::ButtonId(row.button)));
+  const HWND button = GetDlgItem(basic, e2e::ButtonId(row.button));
+  const HWND dialog = e2e::OpenHotkeyWindow(trainer, button);
+  e2e::ChooseKey(dialog, e2e::kCtrlF7, e2e::kPressChoice);
   e2e::RecordCombo(dialog, pad, fake_pad::kBack | fake_pad::kA);
   if (!e2e::PressAndWaitUntilClosed(dialog, L"确定")) throw std::runtime_error("the hotkey window stays");
+  if (!notices) e2e::ChooseFromRowMenu(button, e2e::RowMenuItem::Notices);
   trainer.CloseAndWait(basic);
+  e2e::BringToFront(e2e::FindTopLevelWindow(standIn.id(), testing::kStandInClass));
 
   const MemoryWrite& write = std::get<MemoryAction>(row.effect).writes[0];
   const auto address = static_cast<uint32_t>(ParseAddressText(write.target.address));
   std::vector<double> millis;
   for (int i = 0; i < kComboSamples; ++i) {
     standIn.WriteWord(address, ~write.value.bits);
-    pad.Hold(0, fake_pad::kBack);
+    if (firing == Firing::Pad) pad.Hold(0, fake_pad::kBack);
     // A gap that steps through a reading interval, so that presses fall at
     // every point between two readings.
     Sleep(kComboGapMilliseconds + static_cast<DWORD>(i * 7) % (kPadReadMilliseconds + 1));
     const LONGLONG pressed = Ticks();
-    pad.Hold(0, fake_pad::kBack | fake_pad::kA);
+    if (firing == Firing::Pad) {
+      pad.Hold(0, fake_pad::kBack | fake_pad::kA);
+    } else {
+      e2e::SendKey(e2e::kCtrlF7);
+    }
     while (standIn.ReadWord(address) != write.value.bits) {
-      if (Micros(Ticks() - pressed) > 1e6) throw std::runtime_error("a combo did not fire");
+      if (Micros(Ticks() - pressed) > 1e6) throw std::runtime_error("a firing did not write");
       Sleep(1);
     }
     millis.push_back(Micros(Ticks() - pressed) / 1000);
@@ -457,19 +472,25 @@ std::vector<double> ComboFiringMillis() {
   return millis;
 }
 
-void TimeComboFiring(Report& report) {
-  const std::vector<double> millis = ComboFiringMillis();
-  const double median = millis[millis.size() / 2];
-  const double high = millis[millis.size() * 95 / 100];
-  report.out() << "\n## A pad combo firing (" << kComboSamples << " firings, ms)\n\n"
-               << "From the fake pad's change to the one-write row's word in the stand-in's memory; the pads are "
-                  "read every "
-               << kPadReadMilliseconds << " ms.\n\n";
-  report.Row({"Measure", "Time", "Goal"});
-  report.Row({"---", "---:", "---"});
-  report.Row({"median", Fixed(median), "<= 20 ms: " + Verdict(median <= 20)});
-  report.Row({"95th percentile", Fixed(high), "<= 35 ms: " + Verdict(high <= 35)});
-  report.Row({"longest", Fixed(millis.back()), ""});
+void TimeFirings(Report& report) {
+  report.out() << "\n## A pad combo and a key firing (" << kComboSamples << " firings each, ms)\n\n"
+               << "From the fake pad's change, or the key sent, to the one-write row's word in the stand-in's "
+                  "memory, with the stand-in's window in front; the pads are read every "
+               << kPadReadMilliseconds << " ms. With notices on, each firing shows its notice over the game after "
+                  "the word is written.\n\n";
+  report.Row({"Firing", "Notices", "Median", "95th percentile", "Longest", "Goal"});
+  report.Row({"---", "---", "---:", "---:", "---:", "---"});
+  for (const Firing firing : {Firing::Pad, Firing::Key}) {
+    for (const bool notices : {true, false}) {
+      const std::vector<double> millis = FiringMillis(firing, notices);
+      const double median = millis[millis.size() / 2];
+      const double high = millis[millis.size() * 95 / 100];
+      const bool pad = firing == Firing::Pad;
+      report.Row({pad ? "pad combo" : "key", notices ? "on" : "off", Fixed(median), Fixed(high),
+                  Fixed(millis.back()),
+                  pad ? "median <= 20, 95th <= 35: " + Verdict(median <= 20 && high <= 35) : ""});
+    }
+  }
 }
 
 SIZE_T PrivateBytesOf(DWORD processId) {
@@ -605,7 +626,7 @@ int Run(const char* resultsPath, Sections sections) {
     const e2e::StandIn standIn;  // so that the trainer starts without its usage message
     MeasureTrainer(report);
   }
-  if (runs(Sections::PadOnly)) TimeComboFiring(report);
+  if (runs(Sections::PadOnly)) TimeFirings(report);
   if (runs(Sections::PortOnly)) {
     TimeThroughThePort(report);
     const LockableRow fullHealth = PlayerRow(WindowName::Player1P, "满血");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "action_rows.h"
+#include "other_client.h"
 #include "pad_rig.h"
 #include "shell/linux/pad_watcher_linux.h"
 
@@ -61,6 +62,7 @@ double IdleMillis(PadRig& rig) {
 struct Firing {
   explicit Firing(PadRig& rig) : rig(rig) {
     const e2e::ButtonRow row = e2e::Pick(e2e::PlayerRows(0), {L"满血"}).front();
+    button = row.button;
     write = row.writes.front();
     target = TargetOf(write, rig.standIn);
     OpenKeyWindow(rig.trainer, row.button);
@@ -73,6 +75,7 @@ struct Firing {
   // aside, so that a second firing of the same press shows once the combo
   // is let go: counted in firings.
   void Press(int presses) {
+    millis.clear();
     for (int i = 0; i < presses; ++i) {
       rig.standIn.SetWord(target, ~write.word);
       rig.pad.Hold(0, kBack);
@@ -97,6 +100,7 @@ struct Firing {
   double High() const { return millis[millis.size() * 95 / 100]; }
 
   PadRig& rig;
+  int button = 0;
   e2e::Write write;
   uint32_t target = 0;
   std::vector<double> millis;
@@ -110,13 +114,33 @@ int main() {
     PadRig rig;
     Firing firing(rig);
     const double idleMillis = IdleMillis(rig);
-    firing.Press(kFirings);
-    const bool met = firing.Median() <= 20 && firing.High() <= 35;
-    std::printf("| a pad combo's last button on the fake pad until its row's word is in the stand-in's memory "
-                "(%d firings; the pads are read every %lld ms) | median %.1f ms, 95th percentile %.1f ms, longest "
+    // Another window in front, as the game would be: each firing shows its
+    // notice over it; then the same with notices turned off in the row menu.
+    OtherClient other;
+    std::vector<double> medians, highs, longest;
+    for (const bool notices : {true, false}) {
+      if (!notices) {
+        other.TakeBackFocus();
+        rig.trainer.TakeFocus();
+        rig.trainer.ClickButton(WindowName::Player1P, firing.button, 3);
+        rig.trainer.Settled();
+        rig.trainer.Key("n");  // 热键提示
+        rig.trainer.Settled();
+      }
+      other.TakeFocus();
+      firing.Press(kFirings);
+      medians.push_back(firing.Median());
+      highs.push_back(firing.High());
+      longest.push_back(firing.millis.back());
+    }
+    const bool met = medians[0] <= 20 && highs[0] <= 35 && medians[1] <= 20 && highs[1] <= 35;
+    std::printf("| a pad combo's last button on the fake pad until its row's word is in the stand-in's memory, "
+                "another window in front (%d firings; the pads are read every %lld ms), with the notice shown at "
+                "each firing / turned off | median %.1f / %.1f ms, 95th percentile %.1f / %.1f ms, longest %.1f / "
                 "%.1f ms (goals 20 / 35 ms: %s) |\n",
-                kFirings, static_cast<long long>(kPadReadInterval.count()), firing.Median(), firing.High(),
-                firing.millis.back(), met ? "met" : "missed");
+                kFirings, static_cast<long long>(kPadReadInterval.count()), medians[0], medians[1], highs[0],
+                highs[1], longest[0], longest[1], met ? "met" : "missed");
+
     PadRig deck({}, {kSteamEnvironment, kDeckLag});
     Firing deckFiring(deck);
     const double deckIdleMillis = IdleMillis(deck);

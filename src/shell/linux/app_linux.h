@@ -8,6 +8,7 @@
 #include "shell/linux/front_linux.h"
 #include "shell/kept_store.h"
 #include "shell/linux/hotkeys_linux.h"
+#include "shell/linux/notice_linux.h"
 
 namespace velmorov {
 
@@ -23,6 +24,9 @@ struct App {
   KeptStore& kept;
   // What a press says of an emulator whose port does not serve.
   const AccessTexts& accessTexts;
+  // What a key or combo shows over the game; its on/off is the row menu's
+  // "热键提示".
+  Notice& notice;
 };
 
 // Inner windows' title bars, at scale 1: the client area starts below.

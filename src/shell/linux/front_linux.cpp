@@ -69,7 +69,9 @@ void Front::WaitForEvents() {
     if (!layers_.empty()) layers_.back()->OnEvent(event);
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (event.type == SDL_QUIT) quitting_ = true;
-    if (onInput_ && event.type == inputType_) onInput_(event.user);
+    for (const InputHandler& input : onInput_) {
+      if (event.type == input.type) input.handle(event.user);
+    }
     if (padFocus_.OnEvent(event) && onFocus_) onFocus_(padFocus_.Focused());
     framesLeft_ = kFramesPerEvent;
   }

@@ -40,10 +40,10 @@ class Front {
   // From any thread: draws frames again soon.
   static void Wake();
   // Hands every event of the type to the handler, on the loop's thread: the
-  // news of the threads that watch the keys and the pads.
+  // news of the threads that watch the keys and the pads, and the end of a
+  // notice.
   void OnInput(uint32_t type, std::function<void(const SDL_UserEvent&)> handler) {
-    inputType_ = type;
-    onInput_ = std::move(handler);
+    onInput_.push_back({type, std::move(handler)});
   }
   // Tells the handler whether the pad is the trainer's (see PadFocus), now
   // and each time that changes.
@@ -74,8 +74,11 @@ class Front {
   int framesLeft_ = 0;
   bool quitting_ = false;
   std::string title_;
-  uint32_t inputType_ = 0;
-  std::function<void(const SDL_UserEvent&)> onInput_;
+  struct InputHandler {
+    uint32_t type;
+    std::function<void(const SDL_UserEvent&)> handle;
+  };
+  std::vector<InputHandler> onInput_;
   std::function<void(bool)> onFocus_;
 };
 

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "shell/linux/input_events_linux.h"
-#include "shell/row_commands.h"
 
 namespace velmorov {
 
@@ -79,9 +78,16 @@ void Hotkeys::OnEvent(const SDL_UserEvent& event) {
 void Hotkeys::Fire(const RowFiring* binding) {
   if (!binding) return;
   if (binding->row == kLockSwitchRow) return SwitchLocks();
-  tones_.Play(FireKey(*binding, emulator_, locks_));
+  Tell(binding->row, FireKey(*binding, emulator_, locks_));
 }
 
-void Hotkeys::SwitchLocks() { tones_.Play(velmorov::SwitchLocks(locks_)); }
+// The notice shows nothing when it came from the menu: the trainer is in
+// front then.
+void Hotkeys::SwitchLocks() { Tell(kLockSwitchRow, {velmorov::SwitchLocks(locks_), {}}); }
+
+void Hotkeys::Tell(RowId row, const KeyOutcome& outcome) {
+  tones_.Play(outcome.sound);
+  if (fired_) fired_(row, outcome);
+}
 
 }  // namespace velmorov

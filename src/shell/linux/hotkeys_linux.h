@@ -19,12 +19,14 @@
 #include "shell/linux/key_grabber_linux.h"
 #include "shell/linux/pad_watcher_linux.h"
 #include "shell/linux/tones_linux.h"
+#include "shell/row_commands.h"
 
 namespace velmorov {
 
 class Hotkeys : public RowTriggers {
  public:
   using Recorded = std::function<void(Recording, PadButtons)>;
+  using Fired = std::function<void(RowId, const KeyOutcome&)>;
 
   Hotkeys(EmulatorAttachment& emulator, LockTable& locks);
   ~Hotkeys();
@@ -60,6 +62,8 @@ class Hotkeys : public RowTriggers {
   // Records a combo, during which none fires, and tells done how it ended;
   // an empty done stops a recording under way without a word.
   void RecordCombo(Recorded done);
+  // Told on the window's thread, after its tone, what each key or combo did.
+  void OnFired(Fired fired) { fired_ = std::move(fired); }
   // The switch of every lock, from its key, its combo or the menu: pauses
   // the locks or resumes them, with the tone that tells which. The one place
   // where a pause or a resume happens on this front.
@@ -72,6 +76,8 @@ class Hotkeys : public RowTriggers {
  private:
   void WatchCombos();
   void Fire(const RowFiring* binding);
+  // The tone, then the notice, of what a key, a combo or the switch did.
+  void Tell(RowId row, const KeyOutcome& outcome);
 
   EmulatorAttachment& emulator_;
   LockTable& locks_;
@@ -83,6 +89,7 @@ class Hotkeys : public RowTriggers {
   Tones tones_;
   PadWatcher pads_;  // last, so that its thread stops first
   Recorded recorded_;
+  Fired fired_;
   bool padsSeen_ = true;
 };
 

@@ -21,6 +21,8 @@
 #include "shell/linux/quit_signals_linux.h"
 #include "shell/linux/sdl_video_linux.h"
 #include "shell/linux/trainer_window_linux.h"
+#include "shell/notice_setting.h"
+#include "shell/notice_text.h"
 #include "shell/startup_check.h"
 
 namespace velmorov {
@@ -105,14 +107,21 @@ int Run() {
   const LockWorker worker(locks, emulator);
   // Ends before the attachment and the locks its keys use.
   Hotkeys hotkeys(emulator, locks);
+  Notice notice(window.get(), scale);
+  hotkeys.OnFired([&notice](RowId row, const KeyOutcome& outcome) { notice.Show(NoticeText(row, outcome)); });
   Front front(window.get(), gui, fillsScreen);
   front.OnInput(hotkeys.eventType(), [&hotkeys](const SDL_UserEvent& event) { hotkeys.OnEvent(event); });
-  front.OnFocus([&hotkeys](bool focused) { hotkeys.Focused(focused); });
+  front.OnInput(notice.eventType(), [&notice](const SDL_UserEvent& event) { notice.OnEvent(event); });
+  front.OnFocus([&hotkeys, &notice](bool focused) {
+    hotkeys.Focused(focused);
+    notice.TrainerInFront(focused);
+  });
   const std::unique_ptr<LinuxKeptFolder> keptFolder = LinuxKeptFolder::FromEnvironment();
   KeptStore kept(keptFolder.get());
   // Before the first window: the kept keys fire from the start.
   kept.Load(hotkeys);
-  const App app{emulator, locks, front, worker.Running(), hotkeys, kept, accessTexts};
+  notice.Turn(KeptNoticesOn(kept));
+  const App app{emulator, locks, front, worker.Running(), hotkeys, kept, accessTexts, notice};
   TrainerWindow menu(app, WindowName::Menu);
   // The menu is drawn before the check, whose message box stands over it.
   front.Later([&] { ReportEmulatorAtStartup(menu, processes, app); });

@@ -15,6 +15,7 @@
 #include "shell/linux/key_codes_linux.h"
 #include "shell/linux/message_box_linux.h"
 #include "shell/key_window_texts.h"
+#include "shell/notice_setting.h"
 #include "shell/row_commands.h"
 #include "shell/title_text.h"
 #include "shell/tooltip_text.h"
@@ -97,6 +98,9 @@ void TrainerWindow::RunMenuCommand(const RowChoice& choice) {
     case RowCommand::SetSwitchKey: return RunHotkeyWindow(app_, kLockSwitchRow, *this);
     case RowCommand::SwitchLocks: return app_.hotkeys.SwitchLocks();
     case RowCommand::ForgetKeys: return app_.kept.Forget(app_.hotkeys);
+    case RowCommand::ToggleNotices:
+      app_.notice.Turn(!app_.notice.on());
+      return KeepNoticesOn(app_.kept, app_.notice.on());
     default: return RunRowCommand(choice.command, choice.row, app_.emulator, app_.locks, *this);
   }
 }
@@ -153,7 +157,8 @@ void TrainerWindow::OpenRowMenu(RowId row, const MemoryAction& action) {
                                                  .readsBox = action.ReadsABox(),
                                                  .lockCount = app_.locks.Count(),
                                                  .paused = app_.locks.Paused(),
-                                                 .locksAvailable = app_.locksAvailable});
+                                                 .locksAvailable = app_.locksAvailable,
+                                                 .notices = app_.notice.on()});
   hint_.reset();
   menu_.Open(row, std::move(items));
 }

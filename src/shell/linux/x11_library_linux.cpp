@@ -86,7 +86,18 @@ X11Library::X11Library() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)
             Load(x, "XkbSetDetectableAutoRepeat", calls_.setDetectableAutoRepeat) &&
             Load(x, "XInternAtom", calls_.internAtom) && Load(x, "XGetWindowProperty", calls_.getWindowProperty) &&
             Load(x, "XFree", calls_.free) && Load(x, "XSelectInput", calls_.selectInput) &&
-            Load(x, "XSetIOErrorHandler", calls_.setIOErrorHandler);
+            Load(x, "XSetIOErrorHandler", calls_.setIOErrorHandler) &&
+            Load(x, "XDefaultScreen", calls_.defaultScreen) && Load(x, "XDefaultVisual", calls_.defaultVisual) &&
+            Load(x, "XDefaultDepth", calls_.defaultDepth) && Load(x, "XMatchVisualInfo", calls_.matchVisualInfo) &&
+            Load(x, "XCreateColormap", calls_.createColormap) && Load(x, "XFreeColormap", calls_.freeColormap) &&
+            Load(x, "XCreateWindow", calls_.createWindow) && Load(x, "XDestroyWindow", calls_.destroyWindow) &&
+            Load(x, "XCreatePixmap", calls_.createPixmap) && Load(x, "XFreePixmap", calls_.freePixmap) &&
+            Load(x, "XCreateGC", calls_.createGC) && Load(x, "XFreeGC", calls_.freeGC) &&
+            Load(x, "XInitImage", calls_.initImage) && Load(x, "XPutImage", calls_.putImage) &&
+            Load(x, "XSetWindowBackgroundPixmap", calls_.setWindowBackgroundPixmap) &&
+            Load(x, "XMoveResizeWindow", calls_.moveResizeWindow) && Load(x, "XClearWindow", calls_.clearWindow) &&
+            Load(x, "XMapRaised", calls_.mapRaised) && Load(x, "XUnmapWindow", calls_.unmapWindow) &&
+            Load(x, "XChangeProperty", calls_.changeProperty) && Load(x, "XFlush", calls_.flush);
   if (!loaded_) return;
   Load(x, "XSetIOErrorExitHandler", calls_.setIOErrorExitHandler);
   // Before the first connection; libX11 makes later calls no-ops.

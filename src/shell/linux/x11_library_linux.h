@@ -6,6 +6,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <atomic>
 #include <memory>
@@ -34,6 +35,28 @@ struct X11Calls {
   decltype(&XSetIOErrorHandler) setIOErrorHandler;
   // libX11 1.7 and later; null before.
   decltype(&XSetIOErrorExitHandler) setIOErrorExitHandler;
+  // The notice over the game.
+  decltype(&XDefaultScreen) defaultScreen;
+  decltype(&XDefaultVisual) defaultVisual;
+  decltype(&XDefaultDepth) defaultDepth;
+  decltype(&XMatchVisualInfo) matchVisualInfo;
+  decltype(&XCreateColormap) createColormap;
+  decltype(&XFreeColormap) freeColormap;
+  decltype(&XCreateWindow) createWindow;
+  decltype(&XDestroyWindow) destroyWindow;
+  decltype(&XCreatePixmap) createPixmap;
+  decltype(&XFreePixmap) freePixmap;
+  decltype(&XCreateGC) createGC;
+  decltype(&XFreeGC) freeGC;
+  decltype(&XInitImage) initImage;
+  decltype(&XPutImage) putImage;
+  decltype(&XSetWindowBackgroundPixmap) setWindowBackgroundPixmap;
+  decltype(&XMoveResizeWindow) moveResizeWindow;
+  decltype(&XClearWindow) clearWindow;
+  decltype(&XMapRaised) mapRaised;
+  decltype(&XUnmapWindow) unmapWindow;
+  decltype(&XChangeProperty) changeProperty;
+  decltype(&XFlush) flush;
 };
 
 class X11Library {

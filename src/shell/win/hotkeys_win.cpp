@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/notice_text.h"
 #include "shell/win/lock_change_win.h"
 
 namespace velmorov {
@@ -37,7 +38,7 @@ constexpr DWORD kSndAsync = 0x0001, kSndNoDefault = 0x0002, kSndAlias = 0x000100
 }  // namespace
 
 Hotkeys::Hotkeys(HINSTANCE instance, EmulatorAttachment& emulator, LockTable& locks)
-    : emulator_(emulator), locks_(locks) {
+    : emulator_(emulator), locks_(locks), notice_(instance) {
   RegisterWindowClass(instance, kClassName);
   CreateWindowExW(0, kClassName, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
   registrar_.Attach(window_);
@@ -74,14 +75,18 @@ std::optional<LRESULT> Hotkeys::Route(UINT message, WPARAM wParam, LPARAM) {
 void Hotkeys::Fire(const RowFiring* binding) {
   if (!binding) return;
   if (binding->row == kLockSwitchRow) return SwitchLocks();
-  const KeySound sound = FireKey(*binding, emulator_, locks_);
+  const KeyOutcome outcome = FireKey(*binding, emulator_, locks_);
+  const KeySound sound = outcome.sound;
   if (sound == KeySound::Locked || sound == KeySound::Unlocked) ShowLockChange(locks_);
+  notice_.Show(NoticeText(binding->row, outcome));
   Sound(sound);
 }
 
 void Hotkeys::SwitchLocks() {
   const KeySound sound = velmorov::SwitchLocks(locks_);
   if (sound != KeySound::Failed) ShowLockChange(locks_);
+  // Shows nothing when it came from the menu: the trainer is in front then.
+  notice_.Show(NoticeText(kLockSwitchRow, {sound, {}}));
   Sound(sound);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/key_window_choice.h"
 #include "shell/row_commands.h"
 #include "shell/win/key_registrar_win.h"
+#include "shell/win/notice_win.h"
 #include "shell/win/pad_combos_win.h"
 #include "shell/win/system_library_win.h"
 #include "shell/win/window_base_win.h"
@@ -30,6 +31,9 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller>, public 
   const KeyRegistrations& keys() const { return keys_; }
   PadCombos& combos() { return combos_; }
   const PadCombos& combos() const { return combos_; }
+  // The notice over the game that every firing shows; its on/off is the
+  // right-click menu's "热键提示".
+  Notice& notice() { return notice_; }
   ComboRefusal CheckCombo(RowId row, PadButtons combo) const override { return combos_.Check(row, combo); }
   const ComboBinding* ComboOfRow(RowId row) const override { return combos_.OfRow(row); }
   ComboRefusal SetCombo(RowId row, PadButtons combo, KeyAction action, const TakenAction& taken) override {
@@ -62,6 +66,7 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller>, public 
   WindowKeyRegistrar registrar_;
   KeyRegistrations keys_{registrar_};
   PadCombos combos_;
+  Notice notice_;
   // PlaySoundW, for the switch's two sounds; winmm.dll is loaded only here.
   SystemLibrary sounds_{L"winmm.dll"};
 };

@@ -8,6 +8,7 @@
 #include "emulator/text_win.h"
 #include "shell/startup_check.h"
 #include "shell/win/hotkeys_win.h"
+#include "shell/notice_setting.h"
 #include "shell/win/kept_folder_win.h"
 #include "shell/win/lock_worker_win.h"
 #include "shell/win/message_box_win.h"
@@ -44,6 +45,7 @@ void Run(HINSTANCE instance, int show) {
   KeptStore kept(keptFolder.get());
   // Before the first window: the kept keys fire from the start.
   kept.Load(hotkeys);
+  hotkeys.notice().Turn(KeptNoticesOn(kept));
   const App app{instance, emulator, locks, hotkeys, worker.Running(), kept};
   if (!TrainerWindow::RegisterClasses(instance)) return;
   const HWND menu = TrainerWindow::Create(app, WindowName::Menu, nullptr);

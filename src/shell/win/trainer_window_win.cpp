@@ -5,6 +5,7 @@
 #include "actions/button_effect.h"
 #include "emulator/text_win.h"
 #include "shell/key_window_texts.h"
+#include "shell/notice_setting.h"
 #include "shell/row_commands.h"
 #include "shell/tooltip_text.h"
 #include "shell/win/access_texts_win.h"
@@ -201,7 +202,8 @@ void TrainerWindow::OnContextMenu(HWND control) {
                                    .readsBox = action->ReadsABox(),
                                    .lockCount = app_.locks.Count(),
                                    .paused = app_.locks.Paused(),
-                                   .locksAvailable = app_.locksAvailable});
+                                   .locksAvailable = app_.locksAvailable,
+                                   .notices = app_.hotkeys.notice().on()});
   if (const auto command = ChooseFromRowMenu(window_, control, items)) RunMenuCommand(*command, row);
 }
 
@@ -215,6 +217,11 @@ void TrainerWindow::RunMenuCommand(RowCommand command, RowId row) {
       app_.kept.Forget(app_.hotkeys);
       return UpdateTooltips();
     case RowCommand::SwitchLocks: return app_.hotkeys.SwitchLocks();
+    case RowCommand::ToggleNotices: {
+      Notice& notice = app_.hotkeys.notice();
+      notice.Turn(!notice.on());
+      return KeepNoticesOn(app_.kept, notice.on());
+    }
     default:
       RunRowCommand(command, row, app_.emulator, app_.locks, *this);
       return ShowLockChange(app_.locks);
