@@ -29,7 +29,8 @@ X11Library::X11Library() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)
             Load(x, "XNextEvent", calls_.nextEvent) &&
             Load(x, "XkbSetDetectableAutoRepeat", calls_.setDetectableAutoRepeat) &&
             Load(x, "XInternAtom", calls_.internAtom) && Load(x, "XGetWindowProperty", calls_.getWindowProperty) &&
-            Load(x, "XFree", calls_.free) && Load(x, "XSelectInput", calls_.selectInput);
+            Load(x, "XFree", calls_.free) && Load(x, "XSelectInput", calls_.selectInput) &&
+            Load(x, "XQueryExtension", calls_.queryExtension) && Load(x, "XGetGeometry", calls_.getGeometry);
 }
 
 }  // namespace velmorov
