@@ -120,6 +120,15 @@ class Gamescope {
                     XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&item), 1);
     XSync(root_, False);
   }
+  // The games' X server given another screen size while it runs, through
+  // the root property gamescope takes it from (the last item lets it exceed
+  // gamescope's own output, which nested keeps its size).
+  void SetGamesScreen(int width, int height) const {
+    const long items[] = {Games() == First() ? 0 : 1, width, height, 1};
+    XChangeProperty(root_, DefaultRootWindow(root_), XInternAtom(root_, "GAMESCOPE_XWAYLAND_MODE_CONTROL", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(items), 4);
+    XSync(root_, False);
+  }
   // What gamescope shows, when the shots are kept. Nested, it draws again
   // only after a change: the pointer moves a pixel first.
   void Shot(const std::string& name) const {
@@ -455,6 +464,28 @@ TEST(GamescopeScale, TheWindowsFitAgainWhenTheWindowChangesSize) {
   rig.gamescope().Shot("gamescope-scale-resized");
   OpenFirstPlayer(trainer, 1024, 640);
 }
+
+// A Deck docked to a 1080p screen while the trainer runs, with one X
+// server and with two: the window follows the screen, and the windows fill
+// it again.
+class GamescopeScaleDocked : public testing::TestWithParam<int> {};
+
+TEST_P(GamescopeScaleDocked, TheWindowsFitAgainWhenTheScreenChangesSize) {
+  ScaledTrainer rig({GetParam(), 1280, 800});
+  if (GetParam() > 1 && rig.gamescope().First() != ":0") GTEST_SKIP() << "another X server holds :0";
+  Trainer& trainer = rig.trainer();
+  ASSERT_TRUE(Eventually([&] { return trainer.Title() == kTitleEmulatorFound; }));
+  ExpectMenuFills(trainer, 1280, 800);
+  rig.gamescope().SetGamesScreen(1920, 1080);
+  ExpectMenuFills(trainer, 1920, 1080);
+  rig.gamescope().Shot("gamescope-scale-docked-" + std::to_string(GetParam()));
+  OpenFirstPlayer(trainer, 1920, 1080);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, GamescopeScaleDocked, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? std::string("OneXServer") : std::string("TwoXServers");
+                         });
 
 }  // namespace
 }  // namespace velmorov::linux_e2e

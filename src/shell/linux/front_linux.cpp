@@ -66,6 +66,7 @@ void Front::WaitForEvents() {
   }
   if (wakeAt_ && Clock::now() >= *wakeAt_) wakeAt_.reset();
   for (; got; got = SDL_PollEvent(&event) != 0) {
+    if (screen_.OnEvent(event)) continue;
     if (!layers_.empty()) layers_.back()->OnEvent(event);
     ImGui_ImplSDL2_ProcessEvent(&event);
     if (event.type == SDL_QUIT) quitting_ = true;

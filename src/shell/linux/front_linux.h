@@ -3,7 +3,8 @@
 // an idle trainer sleeps. Layers opened modally run the loop nested, as a
 // modal window does on Windows, and return once closed. On a desktop the
 // layers are drawn at the desktop's scale; where the host window has a
-// screen to itself (gamescope), scaled together to fill its height.
+// screen to itself (gamescope), scaled together to fill its height, the
+// window following the screen's size.
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "shell/linux/gui_linux.h"
 #include "shell/linux/layer_linux.h"
 #include "shell/linux/pad_focus_linux.h"
+#include "shell/linux/screen_follow_linux.h"
 
 namespace velmorov {
 
@@ -25,7 +27,7 @@ class Front {
   using Clock = std::chrono::steady_clock;
 
   Front(SDL_Window* window, Gui& gui, bool fillsScreen)
-      : window_(window), gui_(gui), fillsScreen_(fillsScreen), padFocus_(window) {}
+      : window_(window), gui_(gui), fillsScreen_(fillsScreen), padFocus_(window), screen_(window, fillsScreen) {}
   Front(const Front&) = delete;
   Front& operator=(const Front&) = delete;
 
@@ -68,6 +70,7 @@ class Front {
   Gui& gui_;
   const bool fillsScreen_;
   PadFocus padFocus_;
+  ScreenFollower screen_;
   std::vector<Layer*> layers_;
   std::vector<std::function<void()>> later_;
   std::optional<Clock::time_point> wakeAt_;

@@ -97,7 +97,8 @@ X11Library::X11Library() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)
             Load(x, "XSetWindowBackgroundPixmap", calls_.setWindowBackgroundPixmap) &&
             Load(x, "XMoveResizeWindow", calls_.moveResizeWindow) && Load(x, "XClearWindow", calls_.clearWindow) &&
             Load(x, "XMapRaised", calls_.mapRaised) && Load(x, "XUnmapWindow", calls_.unmapWindow) &&
-            Load(x, "XChangeProperty", calls_.changeProperty) && Load(x, "XFlush", calls_.flush);
+            Load(x, "XChangeProperty", calls_.changeProperty) && Load(x, "XFlush", calls_.flush) &&
+            Load(x, "XQueryExtension", calls_.queryExtension) && Load(x, "XGetGeometry", calls_.getGeometry);
   if (!loaded_) return;
   Load(x, "XSetIOErrorExitHandler", calls_.setIOErrorExitHandler);
   // Before the first connection; libX11 makes later calls no-ops.

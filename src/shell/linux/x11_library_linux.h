@@ -1,7 +1,7 @@
 // libX11, loaded at run time: the program starts and runs where no X library
 // is installed (a pure Wayland session, a Steam Deck in game mode), and only
-// its global keys and gamescope's focus need X. The headers give the calls'
-// types; nothing of X is linked.
+// its global keys and gamescope's focus and screen need X. The headers give
+// the calls' types; nothing of X is linked.
 #pragma once
 
 #include <X11/XKBlib.h>
@@ -57,6 +57,8 @@ struct X11Calls {
   decltype(&XUnmapWindow) unmapWindow;
   decltype(&XChangeProperty) changeProperty;
   decltype(&XFlush) flush;
+  decltype(&XQueryExtension) queryExtension;
+  decltype(&XGetGeometry) getGeometry;
 };
 
 class X11Library {
