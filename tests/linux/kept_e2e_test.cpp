@@ -151,14 +151,18 @@ TEST(LinuxKept, TheSwitchPausesEveryLockAndResumesTheSameLocks) {
   OpenKeyWindow(rig.trainer, kFull.button, "k");
   rig.trainer.Key("ctrl+shift+F9");
   Click(rig.trainer, kOk);
+  std::string locked;
+  int count = 0;
   for (const wchar_t* caption : {L"满血", L"满眩晕", L"变态攻击力开"}) {
     rig.trainer.ClickButton(WindowName::Player1P, Row1P(caption).button, 3);
     rig.trainer.Settled();
     rig.trainer.Key("l");
+    // The menu is gone once the title counts the lock: a busy trainer may
+    // still show it when the screen last looked settled.
+    locked = std::string(kTitleEmulatorFound) + " · 锁定 " + std::to_string(++count);
+    ASSERT_TRUE(Eventually([&] { return rig.trainer.Title() == locked; })) << rig.trainer.Title();
     rig.trainer.Settled();
   }
-  const std::string locked = std::string(kTitleEmulatorFound) + " · 锁定 3";
-  ASSERT_TRUE(Eventually([&] { return rig.trainer.Title() == locked; })) << rig.trainer.Title();
   EXPECT_TRUE(Eventually(held, 10s));
 
   rig.trainer.Key("ctrl+shift+F9");
