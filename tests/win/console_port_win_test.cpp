@@ -175,7 +175,9 @@ TEST(ConsolePortWin, LetsAnotherToolInOnceIdleForTwoSecondsAndSendsNothingWhileI
   const auto trainer = OpenConsolePort();
   const auto tracker = OpenConsolePort();
   ASSERT_EQ(ReadSlots(*trainer), kSeeded);
-  EXPECT_EQ(tracker->Open({{true, kPort}}, kWindowPortLimit).fault, PortFault::Held) << "the port serves the trainer";
+  // Its Status waits in the queue unanswered: all a TCP client can see of a
+  // port that serves another.
+  EXPECT_EQ(tracker->Open({{true, kPort}}, kWindowPortLimit).fault, PortFault::Silent) << "the port serves the trainer";
   EXPECT_FALSE(WriteWords(*tracker, std::array<WordWrite, 1>{{{kHealth1P, 1234}}}));
 
   std::this_thread::sleep_for(2500ms);
