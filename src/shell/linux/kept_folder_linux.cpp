@@ -29,7 +29,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // The folder and, where missing, its parent (~/.config), readable only by
-// the player as the specification asks.
+// the player, as XDG's base directory rules ask.
 bool MakeFolder(const std::string& folder) {
   const std::string parent = folder.substr(0, folder.rfind('/'));
   for (const std::string& path : {parent, folder}) {

@@ -1,6 +1,6 @@
 // The kept file on Linux: $XDG_CONFIG_HOME/velmorov/keys.txt where that is
-// an absolute path, else ~/.config/velmorov/keys.txt, as the XDG base
-// directory specification has it. A Steam Deck keeps the home folder across
+// an absolute path, else ~/.config/velmorov/keys.txt, as XDG's base
+// directory rules have it. A Steam Deck keeps the home folder across
 // SteamOS updates, so combos recorded in desktop mode work in game mode.
 #pragma once
 
