@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "shell/layout.h"
+#include "shell/row_names.h"
 
 namespace velmorov {
 
@@ -56,11 +56,9 @@ std::string_view ReasonOf(const PressOutcome& press) {
 
 std::string RowCaption(RowId row) {
   std::string caption(WindowCaptionOf(row.window));
-  for (const ControlLayout& control : LayoutOf(row.window).controls) {
-    if (control.kind != ControlKind::PushButton || control.number != row.button) continue;
+  if (const auto name = NameOfRow(row)) {
     if (!caption.empty()) caption += ' ';
-    caption += OneLine(control.text);
-    break;
+    caption += OneLine(name->label);
   }
   return caption;
 }
