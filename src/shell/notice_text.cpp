@@ -25,13 +25,12 @@ std::string_view WindowCaptionOf(WindowName window) {
   return found == std::end(kWindowCaptions) ? std::string_view() : found->caption;
 }
 
-// A caption on one line, without the line breaks and spaces some end in.
+// A caption on one line: some break within (the row names come trimmed).
 std::string OneLine(std::string_view text) {
   std::string line;
   for (const char c : text) {
     if (c != '\r' && c != '\n') line += c;
   }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }
 
