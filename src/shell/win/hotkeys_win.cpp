@@ -75,19 +75,18 @@ std::optional<LRESULT> Hotkeys::Route(UINT message, WPARAM wParam, LPARAM) {
 void Hotkeys::Fire(const RowFiring* binding) {
   if (!binding) return;
   if (binding->row == kLockSwitchRow) return SwitchLocks();
-  const KeyOutcome outcome = FireKey(*binding, emulator_, locks_);
-  const KeySound sound = outcome.sound;
-  if (sound == KeySound::Locked || sound == KeySound::Unlocked) ShowLockChange(locks_);
-  notice_.Show(NoticeText(binding->row, outcome));
-  Sound(sound);
+  Tell(binding->row, FireKey(*binding, emulator_, locks_));
 }
 
-void Hotkeys::SwitchLocks() {
-  const KeySound sound = velmorov::SwitchLocks(locks_);
-  if (sound != KeySound::Failed) ShowLockChange(locks_);
-  // Shows nothing when it came from the menu: the trainer is in front then.
-  notice_.Show(NoticeText(kLockSwitchRow, {sound, {}}));
-  Sound(sound);
+// The notice shows nothing when it came from the menu: the trainer is in
+// front then.
+void Hotkeys::SwitchLocks() { Tell(kLockSwitchRow, {velmorov::SwitchLocks(locks_), {}}); }
+
+// The frames and title first, then the notice, then the sound.
+void Hotkeys::Tell(RowId row, const KeyOutcome& outcome) {
+  if (outcome.sound != KeySound::Pressed && outcome.sound != KeySound::Failed) ShowLockChange(locks_);
+  notice_.Show(NoticeText(row, outcome));
+  Sound(outcome.sound);
 }
 
 // Last, after what is shown: a beep can hold the thread for a second and more.

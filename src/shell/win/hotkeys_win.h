@@ -59,6 +59,7 @@ class Hotkeys : public WindowBase<Hotkeys, WindowObject::OwnedByCaller>, public 
   friend WindowBase;
   std::optional<LRESULT> Route(UINT message, WPARAM wParam, LPARAM lParam);
   void Fire(const RowFiring* binding);
+  void Tell(RowId row, const KeyOutcome& outcome);
   void Sound(KeySound sound) const;
 
   EmulatorAttachment& emulator_;
